@@ -28,8 +28,7 @@ static constexpr uint8_t kEditBufferData = 0x03;
 
 // Fields of the record.
 static constexpr int kNameOffset = 402;
-static constexpr int kNameLength = 16; // 418..421 belong to the name too but are never shown
-static constexpr int kNameBytes = 20;
+static constexpr int kNameLength = 20; // 402..421, padded with blanks, as the instrument shows it
 static constexpr int kArpOnA = 296;
 static constexpr int kArpOnB = 808;
 static constexpr int kABModeOffset = 425;
@@ -53,7 +52,7 @@ juce::MemoryBlock editBufferDump (const Record& record);
 // (1176) or a program dump (1178). Header bytes are not checked.
 std::optional<Record> parseBlock (const uint8_t* data, size_t size);
 
-// Reading the name in bytes 402..417.
+// Reading the name in bytes 402..421.
 enum class NameVariant
 {
     slot,       // 0 bytes are skipped and trailing blanks removed
@@ -62,8 +61,8 @@ enum class NameVariant
 };
 juce::String readName (const uint8_t* record, NameVariant variant);
 
-// Writes the first 16 characters padded with blanks; codes outside 20..159 become blanks.
-// Bytes 418..421 are left as they are. Returns the padded 16-character text.
+// Writes the first 20 characters padded with blanks into all 20 name bytes, so no tail of an older,
+// longer name is left behind; codes outside 20..159 become blanks. Returns the padded text.
 juce::String writeName (uint8_t* record, const juce::String& name);
 
 juce::String abModeText (const uint8_t* record); // "NOR", "A + B", "A | B"

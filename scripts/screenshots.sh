@@ -33,6 +33,12 @@ drag() { xdotool mousemove "$((X + $1))" "$((Y + $2))" mousedown 1; sleep 0.3
 
 bar=267
 click $((bar + 5 * 46 + 23)) 11                 # "RECV": the simulator's edit buffer
+# A name of all 20 letters, as the instrument's own factory set has them: typed into the write
+# dialog's rename box and written to U1 P 1, so the LCD, the bank list and the library show it.
+click $((bar + 6 * 46 + 23)) 11                 # "WRITE"
+click 250 106                                    # the dialog's name: its rename box
+xdotool key ctrl+a; xdotool type --delay 60 "MultibandMelancholia"; xdotool key Return; sleep 0.7
+click 616 670                                    # the dialog's "WRITE"
 shot editor
 
 pages=(osc char lpf hpf vca feedback delay lfo unison auxenv mods arp)

@@ -103,7 +103,7 @@ TEST (Bank, EditBuffer)
     EXPECT_EQ (bank.getEditBuffer(), program);
 
     bank.setEditBufferName ("Edited");
-    EXPECT_EQ (bank.editBufferName(), "Edited          ");
+    EXPECT_EQ (bank.editBufferName(), "Edited              ");
     EXPECT_EQ (bank.slotName (7), "Mine");
     EXPECT_EQ (bank.storeEditBuffer (8), bank.getEditBuffer());
     EXPECT_EQ (bank.slotName (8), "Edited");

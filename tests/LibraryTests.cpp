@@ -150,8 +150,9 @@ TEST (Library, AddingNamesAndSelects)
     store.addListener (&log);
 
     const auto data = program ("Whatever", 6);
-    store.addProgram ("It's a Prophet! 5ths", data.data(), 1024);
-    EXPECT_EQ (ProgramDump::readName (store.getRecord (0).data(), ProgramDump::NameVariant::slot), "It's a Prophet!");
+    store.addProgram ("It's a Prophet! 5ths!", data.data(), 1024);
+    EXPECT_EQ (ProgramDump::readName (store.getRecord (0).data(), ProgramDump::NameVariant::slot),
+               "It's a Prophet! 5ths");
     EXPECT_EQ (store.getSelectedRow(), 0);
     EXPECT_EQ (log.events, (std::vector<std::pair<int, int>> { { 202, 100 }, { 201, 0 } }));
 
@@ -613,8 +614,8 @@ TEST (LibrarySearch, NamesInAnyCaseWithTheCategoryAndTheCounts)
     for (int i = 0; i < 16; ++i)
         control[(size_t) ProgramDump::kNameOffset + (size_t) i] =
             (uint8_t) (i % 2 == 0 ? 0x05 : 0xC8); // shows "AAAA..."
-    const auto image = libraryFile (
-        { program ("Warm Pad", 3), program ("Cold PAD", 5), program ("Bass Warmth", 3), program ("Lead", 5), control });
+    const auto image = libraryFile ({ program ("Warm Pad", 3), program ("Cold PAD", 5), program ("Bass Warmth", 3),
+                                      program ("Lead", 5), control, program ("Wurly Trem ModWheel", 4) });
     store.loadImage (image.getData(), image.getSize());
 
     struct Case
@@ -625,7 +626,8 @@ TEST (LibrarySearch, NamesInAnyCaseWithTheCategoryAndTheCounts)
         int matches, count3, count5;
     };
     const Case cases[] = {
-        { "", 0, { 0, 1, 2, 3, 4 }, 5, 2, 2 },
+        { "", 0, { 0, 1, 2, 3, 4, 5 }, 6, 2, 2 },
+        { "modwheel", 0, { 5 }, 1, 0, 0 }, // all 20 letters of a name are searched
         { "pad", 0, { 0, 1 }, 2, 1, 1 },
         { "WARM", 0, { 0, 2 }, 2, 2, 0 },
         { "warm", 1, { 0, 2 }, 2, 2, 0 }, // category 3 chosen
@@ -634,7 +636,7 @@ TEST (LibrarySearch, NamesInAnyCaseWithTheCategoryAndTheCounts)
         { "aaaa", 0, { 4 }, 1, 0, 0 },   // names match as the list shows them
         { "Pad\u20ac", 0, {}, 0, 0, 0 }, // no name holds a character above 255
         { "x", 0, {}, 0, 0, 0 },
-        { "seventeen chars!!", 0, {}, 0, 0, 0 },
+        { "twenty-one letters!!!", 0, {}, 0, 0, 0 },
     };
     for (const auto& c : cases)
     {
@@ -657,7 +659,7 @@ TEST (LibrarySearch, NamesInAnyCaseWithTheCategoryAndTheCounts)
     store.addProgram ("Choir Pad", program ("", 3, 0x23).data(), 1024);
     EXPECT_EQ (store.getSelectedRecord(), store.getNumRecords() - 1);
     store.setSearchText ({});
-    EXPECT_EQ (store.getMatchCount(), 7);
+    EXPECT_EQ (store.getMatchCount(), 8);
 }
 
 TEST (LibrarySearch, TenThousandRecords)

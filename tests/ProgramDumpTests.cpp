@@ -118,7 +118,7 @@ TEST (ProgramDump, BlocksOfOtherLengthsAreNotPrograms)
     const auto before = program.getData();
     EXPECT_FALSE (program.parse (bytes.data(), 1177));
     EXPECT_EQ (program.getData(), before);
-    EXPECT_EQ (program.storedName(), "Basic Program   ");
+    EXPECT_EQ (program.storedName(), "Basic Program       ");
 
     EXPECT_TRUE (program.parse (bytes.data(), 1178));
     EXPECT_EQ (program.getData(), randomRecord (4));
@@ -126,19 +126,20 @@ TEST (ProgramDump, BlocksOfOtherLengthsAreNotPrograms)
 
 TEST (ProgramDump, WritingNames)
 {
+    // The instrument names a program with all 20 bytes 402..421.
     Record r {};
-    r[418] = 1, r[419] = 2, r[420] = 3, r[421] = 4;
+    r[422] = 9;
+    EXPECT_EQ (ProgramDump::writeName (r.data(), "It's a Prophet! 5ths!"), "It's a Prophet! 5ths");
+    EXPECT_EQ (juce::String ((const char*) r.data() + 402, 20), "It's a Prophet! 5ths");
+    EXPECT_EQ (r[422], 9) << "the byte after the name is not the name's";
 
-    EXPECT_EQ (ProgramDump::writeName (r.data(), "It's a Prophet! 5ths"), "It's a Prophet! ");
-    EXPECT_EQ (juce::String ((const char*) r.data() + 402, 16), "It's a Prophet! ");
-    EXPECT_EQ (r[418], 1);
-    EXPECT_EQ (r[421], 4);
-
+    // A short name over a long one leaves no tail of the old name behind.
+    ProgramDump::writeName (r.data(), "Sequential Surfing");
     ProgramDump::writeName (r.data(), "Pad");
     EXPECT_EQ (ProgramDump::readName (r.data(), ProgramDump::NameVariant::slot), "Pad");
-    EXPECT_EQ (ProgramDump::readName (r.data(), ProgramDump::NameVariant::editBuffer), "Pad             ");
+    EXPECT_EQ (ProgramDump::readName (r.data(), ProgramDump::NameVariant::editBuffer), "Pad                 ");
     EXPECT_EQ (r[405], ' ');
-    EXPECT_EQ (r[417], ' ');
+    EXPECT_EQ (r[421], ' ');
 
     // Codes outside 20..159 cannot be stored and become blanks.
     ProgramDump::writeName (r.data(), juce::String::fromUTF8 ("A\xc3\xa9"
@@ -154,18 +155,22 @@ TEST (ProgramDump, WritingNames)
 TEST (ProgramDump, ReadingNamesInEachVariant)
 {
     Record r {};
-    const uint8_t name[16] = { 'B', 0, 'a', 5, 's', 's', 200, ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ' };
+    const uint8_t name[20] = { 'B', 0,   'a', 5,   's', 's', 200, ' ', ' ', ' ',
+                               ' ', ' ', ' ', ' ', ' ', ' ', 'W', 'h', 'l', ' ' };
     std::copy (std::begin (name), std::end (name), r.begin() + 402);
+    r[422] = 'X'; // not part of the name
 
     const auto slot = ProgramDump::readName (r.data(), ProgramDump::NameVariant::slot);
-    EXPECT_EQ (slot.length(), 6);
+    EXPECT_EQ (slot.length(), 18);
     EXPECT_TRUE (slot.startsWith ("Ba"));
     EXPECT_EQ (slot[5], (juce::juce_wchar) 200);
+    EXPECT_TRUE (slot.endsWith (" Whl")) << "the last four characters are the name's too";
 
-    EXPECT_EQ (ProgramDump::readName (r.data(), ProgramDump::NameVariant::editBuffer).length(), 15);
+    EXPECT_EQ (ProgramDump::readName (r.data(), ProgramDump::NameVariant::editBuffer).length(), 19)
+        << "the 0 byte adds nothing, the last blank stays";
 
     const auto program = ProgramDump::readName (r.data(), ProgramDump::NameVariant::program);
-    EXPECT_EQ (program.length(), 16);
+    EXPECT_EQ (program.length(), 20);
     EXPECT_TRUE (program.startsWith ("BAaAss"));
 }
 

@@ -23,7 +23,7 @@ inline Record record (const char* name, int category, int seed)
         r[i] = (uint8_t) ((i * (size_t) seed + 7 * i + (size_t) seed) & 0xFF);
     for (size_t i = 0; i < 20; ++i)
         r[402 + i] = ' ';
-    for (size_t i = 0; name[i] != 0 && i < 16; ++i)
+    for (size_t i = 0; name[i] != 0 && i < 20; ++i)
         r[402 + i] = (uint8_t) name[i];
     r[426] = (uint8_t) category;
     return r;

@@ -19,6 +19,7 @@ const juce::Colour kTrack { 0xFF1F2224 };
 const juce::Colour kTrackOutline { 0x55808040 };
 constexpr int kABTextX = 170, kArpTextX = 216;
 constexpr int kTextInset = 4;
+constexpr float kNameMinimumScale = 0.6f;
 } // namespace
 
 StsGrid::StsGrid (MidiCntrState& controllerState)
@@ -297,7 +298,9 @@ void StsGrid::paint (juce::Graphics& g)
         // "U1 P 99" is wider than its column at larger fonts: squeeze it rather than run into the name.
         g.drawFittedText (row->location, kTextInset, y, juce::jmax (0, nameX - kTextInset - 2), lineHeight,
                           juce::Justification::centredLeft, 1, 0.6f);
-        g.drawText (row->name, nameX, y, columnWidths[1], lineHeight, juce::Justification::centredLeft, true);
+        // Names have up to 20 letters: a long one is narrowed to its column rather than cut short.
+        g.drawFittedText (row->name, nameX, y, columnWidths[1] - 2, lineHeight, juce::Justification::centredLeft, 1,
+                          kNameMinimumScale);
         g.setColour (selected ? kSelectedCategory : kCategory);
         g.drawText (row->category, categoryX, y, columnWidths[2], lineHeight, juce::Justification::centredLeft, true);
 

@@ -107,11 +107,14 @@ void LCD_Comp::paint (juce::Graphics& g)
     g.setFont (locationFont);
     g.drawText (location, area (9, 4, 104, 14), juce::Justification::centredLeft, false);
     g.setFont (nameFont);
-    g.drawText (name, area (9, 26, 170, 12), juce::Justification::centredLeft, false);
+    // Up to 20 letters left of the A/B text (and of the edited mark): a long name is narrowed to fit.
+    const float nameRoom = (edited ? 136.0f : 145.0f) * s;
+    g.drawFittedText (name.trimEnd(), area (9, 24, 145, 16).withWidth (nameRoom).toNearestInt(),
+                      juce::Justification::centredLeft, 1, 0.6f);
     if (edited)
     {
         // Right after the name's last letter, as the instrument marks an edited program.
-        const float x = 9 * s + juce::jmin (nameFont.getStringWidthFloat (name.trimEnd()) + 3 * s, 160 * s);
+        const float x = 9 * s + juce::jmin (nameFont.getStringWidthFloat (name.trimEnd()), nameRoom) + 2 * s;
         g.drawText (kEditedMark, juce::Rectangle<float> (x, 24 * s, 10 * s, 12 * s), juce::Justification::centredLeft,
                     false);
     }

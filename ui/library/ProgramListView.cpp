@@ -54,13 +54,18 @@ void ProgramListView::paint (juce::Graphics& g)
         g.setColour (juce::Colour (lit ? 0xffeeeeee : 0xffaaaaaa));
         g.drawSingleLineText (juce::String (row + 1), 7, y + 18);
 
+        const auto& categoryFontNow = lit ? categoryFontBold : categoryFont;
+        g.setFont (categoryFontNow);
+        g.setColour (juce::Colour (lit ? 0xffffffff : 0xffbbbbbb));
+        g.drawText (categoryText, 0, y + 6, kCategoryRight, 20, juce::Justification::bottomRight, false);
+
+        // A name of 20 wide letters is longer than the room left of its category: it is narrowed to
+        // fit rather than cut or run into the category.
+        const auto categoryLeft = kCategoryRight - categoryFontNow.getStringWidth (categoryText);
         g.setFont (lit ? nameFontBold : nameFont);
         g.setColour (juce::Colour (lit ? 0xffffffff : 0xffcccccc));
-        g.drawSingleLineText (nameText, 44, y + 22);
-
-        g.setFont (lit ? categoryFontBold : categoryFont);
-        g.setColour (juce::Colour (lit ? 0xffffffff : 0xffbbbbbb));
-        g.drawText (categoryText, 0, y + 6, 282, 20, juce::Justification::bottomRight, false);
+        g.drawFittedText (nameText.trimEnd(), kNameX, y + 6, juce::jmax (0, categoryLeft - kNameGap - kNameX), 20,
+                          juce::Justification::bottomLeft, 1, kNameMinimumScale);
     }
 
     if (! hasScrollBar())

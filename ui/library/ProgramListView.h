@@ -18,6 +18,8 @@ public:
     static constexpr int kBoxWidth = 298, kBoxY = 4, kBoxHeight = 26;
     static constexpr int kTrackX = kRowAreaWidth + 4, kTrackWidth = 24, kThumbWidth = 25, kThumbHeight = 43;
     static constexpr int kRepeatMilliseconds = 200;
+    static constexpr int kNameX = 44, kNameGap = 6, kCategoryRight = 282;
+    static constexpr float kNameMinimumScale = 0.6f;
     static constexpr juce::uint32 kBackground = 0xff373535, kSelectedFill = 0xff7b7f95, kFill = 0xff3b3b43;
 
     ProgramListView();

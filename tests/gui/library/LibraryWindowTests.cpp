@@ -372,7 +372,7 @@ TEST_F (LibraryPage, RenameRefiltersToTheFilterCategory)
 
     // An empty text changes nothing: no rename, no re-filtering.
     press (page->getRenameButton());
-    EXPECT_EQ (overlay().getTitle(), "Rename Alpha           :");
+    EXPECT_EQ (overlay().getTitle(), "Rename Alpha               :");
     EXPECT_EQ (overlay().getCategory(), 3);
     overlay().setText ({});
     press (overlay().getOkButton());
@@ -399,7 +399,7 @@ TEST_F (LibraryPage, DeleteAndClearAll)
     fill ({ kA, kB });
     clickRow (0);
     press (page->getDeleteButton());
-    EXPECT_EQ (overlay().getTitle(), "Delete Alpha            ?");
+    EXPECT_EQ (overlay().getTitle(), "Delete Alpha                ?");
     EXPECT_FALSE (overlay().getNoButton().isVisible());
     press (overlay().getCancelButton());
     EXPECT_EQ (store().getNumRecords(), 2);

@@ -72,7 +72,7 @@ TEST_F (DialogWrite, OpensOnAFactoryBankButOffersOnlyUserBanks)
     EXPECT_EQ (dialog->getGrid().getBank(), 5);
     EXPECT_EQ (dialog->getGrid().getSelectedSlot(), 3);
     EXPECT_EQ (dialog->getDisplay().getLocationText(), "F2 P 4");
-    EXPECT_EQ (dialog->getDisplay().getName(), "Factory Lead    ");
+    EXPECT_EQ (dialog->getDisplay().getName(), "Factory Lead        ");
     EXPECT_EQ (dialog->getDisplay().getCategoryText(), ParDes::categoryText (4));
     const auto abText = rig.controller().withBank (5, [] (Bank_Program& b) { return b.slotABText (3); });
     EXPECT_EQ (dialog->getDisplay().getABText(), abText);
@@ -91,28 +91,28 @@ TEST_F (DialogWrite, OpensOnAFactoryBankButOffersOnlyUserBanks)
     EXPECT_EQ (dialog->getDisplay().getLocationText(), "U4 P 3");
 }
 
-TEST_F (DialogWrite, RenameBoxCutsTheNameTo16AndCancelKeepsIt)
+TEST_F (DialogWrite, RenameBoxCutsTheNameTo20AndCancelKeepsIt)
 {
     const auto dialog = makeDialog (0, 0, "Old Name", 0);
 
     Mouse (dialog->getDisplay()).click (60.0f, 32.0f);
     ASSERT_NE (dialog->getRenameBox(), nullptr);
     EXPECT_EQ (dialog->getRenameBox()->getPosition(), juce::Point<int> (202 + 72, 18 + 10));
-    EXPECT_EQ (dialog->getRenameBox()->getText(), "Old Name        ");
+    EXPECT_EQ (dialog->getRenameBox()->getText(), "Old Name            ");
 
-    dialog->getRenameBox()->getEditor().setText ("Twenty Characters!!!", false);
+    dialog->getRenameBox()->getEditor().setText ("Twenty-one Characters", false);
     click (dialog->getRenameBox()->getOkButton());
     EXPECT_FALSE (dialog->isRenameOpen());
-    EXPECT_EQ (dialog->getName(), "Twenty Character");
-    EXPECT_EQ (dialog->getDisplay().getName(), "Twenty Character");
+    EXPECT_EQ (dialog->getName(), "Twenty-one Character");
+    EXPECT_EQ (dialog->getDisplay().getName(), "Twenty-one Character");
 
     rename (*dialog, "Not Taken", false);
     EXPECT_FALSE (dialog->isRenameOpen());
-    EXPECT_EQ (dialog->getName(), "Twenty Character");
+    EXPECT_EQ (dialog->getName(), "Twenty-one Character");
 
-    // A short name is padded to the 16 characters the instrument keeps.
+    // A short name is padded to the 20 characters the instrument keeps.
     dialog->setProgramName ("Pad");
-    EXPECT_EQ (dialog->getName(), "Pad             ");
+    EXPECT_EQ (dialog->getName(), "Pad                 ");
 }
 
 TEST_F (DialogWrite, WriteStoresTheProgramInTheChosenSlotOfTheInstrument)
@@ -135,10 +135,10 @@ TEST_F (DialogWrite, WriteStoresTheProgramInTheChosenSlotOfTheInstrument)
     EXPECT_TRUE (owner.written->done);
     EXPECT_EQ (owner.written->bank, 2);
     EXPECT_EQ (owner.written->slot, 1);
-    EXPECT_EQ (owner.written->name, "Written To U3 P2");
+    EXPECT_EQ (owner.written->name, "Written To U3 P2 and");
 
     auto expected = current;
-    ProgramDump::writeName (expected.data(), "Written To U3 P2");
+    ProgramDump::writeName (expected.data(), "Written To U3 P2 and");
     expected[ProgramDump::kCategoryOffset] = 3;
     rig.settle();
     EXPECT_EQ (rig.standIn.getProgram (2, 1), expected);
