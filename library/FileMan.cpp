@@ -92,16 +92,9 @@ void FileMan::loadSingleProgram (std::function<void (bool)> done)
             return;
         }
         fileContent = readFile (chosenFile);
-        if (isSysExFile (chosenFile))
-        {
-            const auto record = readSysExProgram (fileContent.getData(), fileContent.getSize());
-            singleProgramMessage = record ? ProgramDump::editBufferDump (*record) : juce::MemoryBlock();
-            done (record.has_value() && program.parse (singleProgramMessage));
-            return;
-        }
-        const auto message = findSingleProgramMessage (fileContent.getData(), fileContent.getSize());
-        singleProgramMessage = message.value_or (juce::MemoryBlock());
-        done (message.has_value() && program.parse (*message));
+        const auto record = readFirstProgram (fileContent.getData(), fileContent.getSize());
+        singleProgramMessage = record ? ProgramDump::editBufferDump (*record) : juce::MemoryBlock();
+        done (record.has_value() && program.parse (singleProgramMessage));
     });
 }
 
@@ -114,8 +107,7 @@ void FileMan::loadProgramBank (std::function<void (bool)> done)
             return;
         }
         fileContent = readFile (chosenFile);
-        auto found = isSysExFile (chosenFile) ? readSysExBank (fileContent.getData(), fileContent.getSize())
-                                              : readProgramBank (fileContent.getData(), fileContent.getSize());
+        auto found = readProgramBank (fileContent.getData(), fileContent.getSize());
         bankDumps = found.value_or (ProgramDump::Collected {});
         done (found.has_value());
     });
@@ -174,36 +166,14 @@ juce::MemoryBlock FileMan::readFile (const juce::File& file)
     return content;
 }
 
-std::optional<juce::MemoryBlock> FileMan::findSingleProgramMessage (const void* data, size_t size)
+std::vector<ProgramDump::Record> FileMan::readSysExRecords (const void* data, size_t size)
 {
-    if (data == nullptr || size < kMinFileBytes)
-        return std::nullopt;
-
-    const auto* bytes = static_cast<const uint8_t*> (data);
-    const auto* end = bytes + size;
-    const auto* start = std::find (bytes, end, ProgramDump::kSysExStart);
-    if (start == end)
-        return std::nullopt;
-    const auto* stop = std::find (start, end, ProgramDump::kSysExEnd);
-    if (stop == end)
-        return std::nullopt;
-    return juce::MemoryBlock (start, (size_t) (stop - start) + 1);
-}
-
-bool FileMan::readSingleProgram (const void* data, size_t size, DSI_Program& into)
-{
-    const auto message = findSingleProgramMessage (data, size);
-    return message.has_value() && into.parse (*message);
-}
-
-std::optional<ProgramDump::Collected> FileMan::readProgramBank (const void* data, size_t size)
-{
-    if (data == nullptr || size < kMinFileBytes)
-        return std::nullopt;
-    auto collected = ProgramDump::collectProgramDumps (static_cast<const uint8_t*> (data), size);
-    if (collected.count == 0)
-        return std::nullopt;
-    return collected;
+    // ".p12p", ".p12b" and ".syx" files are all streams of the instrument's dumps, and the companion
+    // reads them with this same reader: a file gives the editor exactly the programs it lists.
+    std::vector<ProgramDump::Record> records;
+    for (const auto& p : ProgramFile::read (ProgramFile::Format::sysEx, static_cast<const uint8_t*> (data), size))
+        records.push_back (p.record);
+    return records;
 }
 
 bool FileMan::isSysExFile (const juce::File& file)
@@ -211,7 +181,7 @@ bool FileMan::isSysExFile (const juce::File& file)
     return ProgramFile::formatOf (file.getFileName()) == ProgramFile::Format::sysEx;
 }
 
-std::optional<ProgramDump::Record> FileMan::readSysExProgram (const void* data, size_t size)
+std::optional<ProgramDump::Record> FileMan::readFirstProgram (const void* data, size_t size)
 {
     const auto records = readSysExRecords (data, size);
     if (records.empty())
@@ -219,13 +189,20 @@ std::optional<ProgramDump::Record> FileMan::readSysExProgram (const void* data, 
     return records.front();
 }
 
-std::optional<ProgramDump::Collected> FileMan::readSysExBank (const void* data, size_t size)
+bool FileMan::readSingleProgram (const void* data, size_t size, DSI_Program& into)
+{
+    const auto record = readFirstProgram (data, size);
+    return record.has_value() && into.parse (record->data(), record->size());
+}
+
+std::optional<ProgramDump::Collected> FileMan::readProgramBank (const void* data, size_t size)
 {
     const auto records = readSysExRecords (data, size);
     if (records.empty())
         return std::nullopt;
 
-    // Whatever the dumps name, they fill the bank in the order found, as a bank file's do.
+    // Whatever the dumps name, they fill the bank in the order found: a bank file is loaded into
+    // whichever bank the user chose.
     ProgramDump::Collected collected;
     for (const auto& record : records)
     {
@@ -236,15 +213,6 @@ std::optional<ProgramDump::Collected> FileMan::readSysExBank (const void* data, 
         ++collected.count;
     }
     return collected;
-}
-
-std::vector<ProgramDump::Record> FileMan::readSysExRecords (const void* data, size_t size)
-{
-    std::vector<ProgramDump::Record> records;
-    if (data != nullptr)
-        for (const auto& p : ProgramFile::scanSysEx (static_cast<const uint8_t*> (data), size))
-            records.push_back (p.record);
-    return records;
 }
 
 int FileMan::decodeBank (const ProgramDump::Collected& dumps, Bank_Program& target)

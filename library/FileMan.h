@@ -35,11 +35,9 @@ public:
     void choose (int mode, const juce::String& suggestedName, std::function<void (bool)> done,
                  const juce::String& title = {});
 
-    // Mode 1, then the file's first SysEx message parsed as a program into getProgram(); from a
-    // ".syx" file, its first whole program or edit-buffer dump.
+    // Mode 1, then the file's first whole program or edit-buffer dump into getProgram().
     void loadSingleProgram (std::function<void (bool)> done);
-    // Mode 3, then the program dumps found in the file into getBankDumps(); from a ".syx" file, its
-    // first 99 whole dumps of either kind.
+    // Mode 3, then the file's first 99 whole dumps of either kind into getBankDumps().
     void loadProgramBank (std::function<void (bool)> done);
     // A save dialog of `mode`, then the bytes written to the chosen file. The dialog suggests the
     // name with the mode's extension; when the extension is appended to the name typed and that file
@@ -63,20 +61,15 @@ public:
     const ProgramDump::Collected& getBankDumps() const noexcept { return bankDumps; }
 
     // ---- The file layouts, as pure functions ----------------------------------------------------
-    static constexpr size_t kMinFileBytes = 10;
-
     static juce::MemoryBlock readFile (const juce::File& file); // empty when missing
-    // The bytes from the first F0 to the first F7 after it; nothing for a file below 10 bytes.
-    static std::optional<juce::MemoryBlock> findSingleProgramMessage (const void* data, size_t size);
-    static bool readSingleProgram (const void* data, size_t size, DSI_Program& into);
-    // The program dumps in a bank file; nothing below 10 bytes or without a dump.
+    // ".p12p", ".p12b" and ".syx" files alike: the instrument's program and edit-buffer dumps among
+    // any other bytes and messages, of which only whole dumps count (ProgramFile::read).
+    static std::vector<ProgramDump::Record> readSysExRecords (const void* data, size_t size); // every one
+    static std::optional<ProgramDump::Record> readFirstProgram (const void* data, size_t size);
+    static bool readSingleProgram (const void* data, size_t size, DSI_Program& into); // the first
+    static bool isSysExFile (const juce::File& file);                                 // by its extension
+    // The first 99, as program dumps addressed to slots 0.. in the order found.
     static std::optional<ProgramDump::Collected> readProgramBank (const void* data, size_t size);
-    // ".syx" files, read by their extension: any number of the instrument's program and edit-buffer
-    // dumps among other bytes and messages, of which only whole dumps count.
-    static bool isSysExFile (const juce::File& file);
-    static std::optional<ProgramDump::Record> readSysExProgram (const void* data, size_t size); // the first
-    static std::optional<ProgramDump::Collected> readSysExBank (const void* data, size_t size); // the first 99
-    static std::vector<ProgramDump::Record> readSysExRecords (const void* data, size_t size);   // every one
     // Dump k into slot k; the numbers inside the dumps are not used. Returns the slots filled.
     static int decodeBank (const ProgramDump::Collected& dumps, Bank_Program& target);
 

@@ -4,6 +4,7 @@
 #include "library/LibraryKeeper.h"
 #include "library/LibraryStore.h"
 #include "model/FactoryData.h"
+#include "model/ProgramFile.h"
 #include "tests/ScriptedDialogs.h"
 #include "tests/SysExFixture.h"
 
@@ -408,6 +409,46 @@ TEST (ProgramFiles, BankFiles)
     EXPECT_FALSE (FileMan::readProgramBank (std::vector<uint8_t> (5000, 0).data(), 5000).has_value());
 }
 
+// The editor reads ".p12p" and ".p12b" files with the companion's reader: both take the same programs
+// from any file, edit-buffer dumps included, and neither takes another maker's message of a dump's
+// length for a program.
+TEST (ProgramFiles, TheEditorAndTheCompanionReadTheSamePrograms)
+{
+    juce::MemoryBlock file;
+    auto foreign = SysExFixture::programDump (SysExFixture::record ("Not Ours", 1, 1), 0, 0);
+    static_cast<uint8_t*> (foreign.getData())[1] = 0x43; // the same length, another maker
+    SysExFixture::appendBlock (file, foreign);
+    SysExFixture::appendBlock (file,
+                               SysExFixture::editBufferDump (SysExFixture::record ("MultibandMelancholia", 2, 4)));
+    SysExFixture::appendBlock (file,
+                               SysExFixture::programDump (SysExFixture::record ("Carousel-Stack&Slide", 3, 5), 1, 7));
+
+    const auto listed =
+        ProgramFile::read (ProgramFile::Format::bank, static_cast<const uint8_t*> (file.getData()), file.getSize());
+    ASSERT_EQ (listed.size(), 2u);
+
+    const auto dumps = FileMan::readProgramBank (file.getData(), file.getSize());
+    ASSERT_TRUE (dumps.has_value());
+    Bank_Program bank;
+    EXPECT_EQ (FileMan::decodeBank (*dumps, bank), 2);
+    for (int slot = 0; slot < 2; ++slot)
+        EXPECT_EQ (bank.getSlot (slot), listed[(size_t) slot].record) << slot;
+    EXPECT_EQ (bank.slotName (0), "MultibandMelancholia");
+
+    DSI_Program single;
+    ASSERT_TRUE (FileMan::readSingleProgram (file.getData(), file.getSize(), single));
+    EXPECT_EQ (single.getData(), listed[0].record);
+    EXPECT_EQ (single.name(), "MultibandMelancholia");
+
+    // The editor's own files of before read as they always did.
+    Bank_Program source;
+    source.loadFactory (1);
+    const auto old = FileMan::programBankFile (source, 2);
+    const auto again = FileMan::readProgramBank (old.getData(), old.getSize());
+    ASSERT_TRUE (again.has_value());
+    EXPECT_EQ (again->count, 99);
+}
+
 TEST (ProgramFiles, ModesNamesAndExtensions)
 {
     const auto* load = FileMan::modeFor (4);
@@ -705,8 +746,7 @@ TEST (ProgramFiles, SysExFilesOpenAsAProgramAndAsABank)
         return file;
     };
 
-    // A foreign message first: a ".p12p" reads the first message and fails on it, a ".syx" goes on
-    // to the first whole dump.
+    // A foreign message first: ".p12p" and ".syx" alike go on to the first whole dump.
     juce::MemoryBlock foreignFirst;
     SysExFixture::appendBytes (foreignFirst, { 0xF0, 0x43, 0x10, 0x4C, 0x00, 0xF7 });
     SysExFixture::appendBlock (foreignFirst, SysExFixture::mixedFile());
@@ -720,7 +760,7 @@ TEST (ProgramFiles, SysExFilesOpenAsAProgramAndAsABank)
     const SingleCase singles[] = {
         { "download.syx", SysExFixture::mixedFile(), "Night Drive" },
         { "foreign.syx", foreignFirst, "Night Drive" },
-        { "foreign.p12p", foreignFirst, nullptr },
+        { "foreign.p12p", foreignFirst, "Night Drive" },
         { "Edit.SYX", SysExFixture::editBufferDump (SysExFixture::record ("Only Edit", 4, 9)), "Only Edit" },
         { "nothing.syx", juce::MemoryBlock ("F0 no dump here F7", 18), nullptr },
     };
@@ -759,7 +799,7 @@ TEST (ProgramFiles, SysExFilesOpenAsAProgramAndAsABank)
     for (int i = 0; i < 8 * 99; ++i)
         SysExFixture::appendBlock (
             allBanks, SysExFixture::programDump (SysExFixture::record ("All", i % 26, i + 1), i / 99, i % 99));
-    const auto dumps = FileMan::readSysExBank (allBanks.getData(), allBanks.getSize());
+    const auto dumps = FileMan::readProgramBank (allBanks.getData(), allBanks.getSize());
     ASSERT_TRUE (dumps.has_value());
     EXPECT_EQ (dumps->count, 99);
     EXPECT_EQ (FileMan::decodeBank (*dumps, bank), 99);
