@@ -1,9 +1,11 @@
 #include "model/ProgramFile.h"
 
+#include "model/Bank_Program.h"
 #include "model/FactoryData.h"
 
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace ProgramFile
 {
@@ -24,17 +26,27 @@ constexpr size_t kProgramChunkHeader = 33;
 constexpr size_t kRecord = (size_t) kRecordBytes;
 constexpr size_t kSlots = (size_t) kProgramsPerBank;
 
+constexpr size_t kKiB = 1024;
+constexpr size_t kMiB = 1024 * kKiB;
+
 struct FormatRow
 {
     Format format;
     const char* extension;
-    int capacity; // programs in one written file; 0 for any number
+    int capacity;        // programs in one written file; 0 for any number
+    size_t maxFileBytes; // the largest input read
 };
 
 constexpr FormatRow kFormats[] = {
-    { Format::sysEx, ".syx", 0 },    { Format::program, ".p12p", 1 },    { Format::bank, ".p12b", 99 },
-    { Format::library, ".p12l", 0 }, { Format::presetBank, ".fxb", 99 }, { Format::preset, ".fxp", 1 },
+    { Format::sysEx, ".syx", 0, 4 * kMiB },       { Format::program, ".p12p", 1, 64 * kKiB },
+    { Format::bank, ".p12b", 99, 1 * kMiB },      { Format::library, ".p12l", 0, 64 * kMiB + 26 },
+    { Format::presetBank, ".fxb", 99, 1 * kMiB }, { Format::preset, ".fxp", 1, 64 * kKiB },
 };
+
+constexpr int kAllSlots = kBanks * kProgramsPerBank;
+constexpr int kUserSlots = kUserBanks * kProgramsPerBank;
+
+bool namesSlot (const Program& p) { return p.bank >= 0 && p.bank < kBanks && p.slot >= 0 && p.slot < kProgramsPerBank; }
 
 const FormatRow* rowOf (Format format)
 {
@@ -118,9 +130,40 @@ std::vector<Record> bankSlots (const std::vector<Program>& programs)
 int bankOf (const std::vector<Program>& programs, int firstBank)
 {
     for (const auto& p : programs)
-        if (p.bank >= 0)
+        if (p.bank >= 0 && p.bank < kBanks)
             return p.bank;
     return firstBank;
+}
+
+// A bank's 99 slots with each program where it belongs: at the slot it names when it names this
+// bank (or only a slot, as a preset bank's programs do), else at the next free one.
+std::optional<std::vector<Record>> bankSlotsByPlace (const std::vector<Program>& programs, int bank)
+{
+    std::vector<Record> slots (kSlots, FactoryData::basicProgram());
+    std::vector<bool> taken (kSlots, false);
+    auto keepsSlot = [bank] (const Program& p) {
+        return p.slot >= 0 && p.slot < kProgramsPerBank && (p.bank < 0 || p.bank == bank);
+    };
+    for (const auto& p : programs)
+        if (keepsSlot (p))
+        {
+            if (taken[(size_t) p.slot])
+                return std::nullopt;
+            taken[(size_t) p.slot] = true;
+            slots[(size_t) p.slot] = p.record;
+        }
+    size_t next = 0;
+    for (const auto& p : programs)
+        if (! keepsSlot (p))
+        {
+            while (next < kSlots && taken[next])
+                ++next;
+            if (next == kSlots)
+                return std::nullopt;
+            taken[next] = true;
+            slots[next] = p.record;
+        }
+    return slots;
 }
 } // namespace
 
@@ -143,6 +186,65 @@ int capacityOf (Format format)
 {
     const auto* row = rowOf (format);
     return row != nullptr ? row->capacity : 0;
+}
+
+size_t maxFileBytes (Format format)
+{
+    const auto* row = rowOf (format);
+    return row != nullptr ? row->maxFileBytes : 0;
+}
+
+Placement place (std::vector<Program> programs, int firstBank, bool factoryBanks)
+{
+    Placement result;
+    const int slotCount = factoryBanks ? kAllSlots : kUserSlots;
+    std::vector<int> owner ((size_t) kAllSlots, 0); // the place of the program at each slot, 0 for none
+
+    for (const auto& p : programs)
+    {
+        if (! namesSlot (p))
+            continue;
+        const auto where = p.bank * kProgramsPerBank + p.slot;
+        const auto location = Bank_Program::locationText (p.bank, p.slot);
+        if (where >= slotCount)
+        {
+            result.error = "program " + juce::String (p.place) + " is for " + location +
+                           ", a factory bank's slot (--factory writes to the factory banks)";
+            return result;
+        }
+        if (owner[(size_t) where] != 0)
+        {
+            result.error = "programs " + juce::String (owner[(size_t) where]) + " and " + juce::String (p.place) +
+                           " are both for " + location + ": the instrument would keep only the second";
+            return result;
+        }
+        owner[(size_t) where] = juce::jmax (1, p.place);
+    }
+
+    const int start = juce::jlimit (0, kBanks - 1, bankOf (programs, firstBank)) * kProgramsPerBank;
+    int next = 0; // counts the slots tried, from `start` round to it again
+    for (auto& p : programs)
+    {
+        if (namesSlot (p))
+            continue;
+        while (next < kAllSlots &&
+               ((start + next) % kAllSlots >= slotCount || owner[(size_t) ((start + next) % kAllSlots)] != 0))
+            ++next;
+        if (next == kAllSlots)
+        {
+            result.error =
+                juce::String ((int) programs.size()) + " programs do not fit the " + juce::String (slotCount) +
+                " slots of the " +
+                (factoryBanks ? "instrument's eight banks" : "four user banks (--factory adds the factory banks)");
+            return result;
+        }
+        const int where = (start + next) % kAllSlots;
+        owner[(size_t) where] = juce::jmax (1, p.place);
+        p.bank = where / kProgramsPerBank;
+        p.slot = where % kProgramsPerBank;
+    }
+    result.programs = std::move (programs);
+    return result;
 }
 
 juce::String Program::name() const { return readName (record.data(), NameVariant::slot); }
@@ -247,18 +349,11 @@ juce::MemoryBlock write (Format format, const std::vector<Program>& programs, in
     {
         case Format::sysEx:
         {
-            // Slots run on from the last one used, across the banks (U1 P 99 is followed by U2 P 1) and
-            // from F4 P 99 round to U1 P 1.
-            constexpr int kAllSlots = kBanks * kProgramsPerBank;
-            int next = juce::jlimit (0, kBanks - 1, firstBank) * kProgramsPerBank;
-            for (const auto& p : programs)
-            {
-                if (p.bank >= 0 && p.slot >= 0)
-                    next = p.bank * kProgramsPerBank + p.slot;
-                next %= kAllSlots;
-                append (out, programDump (p.record, next / kProgramsPerBank, next % kProgramsPerBank));
-                ++next;
-            }
+            const auto placed = place (programs, firstBank, true);
+            if (placed.error.isNotEmpty())
+                return {};
+            for (const auto& p : placed.programs)
+                append (out, programDump (p.record, p.bank, p.slot));
             return out;
         }
 
@@ -267,9 +362,11 @@ juce::MemoryBlock write (Format format, const std::vector<Program>& programs, in
         case Format::bank:
         {
             const auto bank = juce::jlimit (0, kBanks - 1, bankOf (programs, firstBank));
-            const auto slots = bankSlots (programs);
+            const auto slots = bankSlotsByPlace (programs, bank);
+            if (! slots)
+                return {};
             for (size_t k = 0; k < kSlots; ++k)
-                append (out, programDump (slots[k], bank, (int) k));
+                append (out, programDump ((*slots)[k], bank, (int) k));
             return out;
         }
 

@@ -28,6 +28,11 @@ juce::String extensionOf (Format format); // ".syx" .. ".fxp"
 // How many programs one file of the format holds when it is written; 0 for as many as there are.
 int capacityOf (Format format);
 
+// The largest file of the form that real programs make, with room to spare: every slot of the
+// instrument dumped a few times over for ".syx", 65,536 records for a library, a few whole files for
+// the others. A larger input is not one of these files and is not read.
+size_t maxFileBytes (Format format);
+
 struct Program
 {
     int place = 0; // 1, 2, ... in the order found in the file
@@ -49,9 +54,23 @@ std::vector<Program> scanSysEx (const uint8_t* data, size_t size);
 // marker, too few bytes) or holds no program.
 std::vector<Program> read (Format format, const uint8_t* data, size_t size);
 
+// Where programs go when they are written as dumps: a program whose dump names a bank and slot keeps
+// them; every other one takes the next free slot, from slot 0 of the bank the first program names
+// (or of `firstBank` when none does) on, round to U1 P 1. Two programs naming one slot, a program
+// naming a factory bank's slot without `factoryBanks`, or more programs than there are free slots
+// (396 in the user banks, 792 with the factory banks) give an error and no placement.
+struct Placement
+{
+    std::vector<Program> programs; // as given, each with its bank and slot
+    juce::String error;            // empty when every program has a slot of its own
+};
+Placement place (std::vector<Program> programs, int firstBank, bool factoryBanks);
+
 // One file of the format holding the programs, which must not be more than the format's capacity.
-// Program dumps go to the bank and slot a program names; a program that names none goes to the
-// next slot after the last one used, starting at `firstBank`, slot 0, and after F4 P 99 at U1 P 1. A bank or preset
-// bank file with fewer than 99 programs is filled up with the "Basic Program", as a fresh instrument bank is.
+// ".syx": a program dump each, placed as `place` does with the factory banks allowed. ".p12b": the
+// bank the first program names (else `firstBank`); a program keeps the slot its dump names in that
+// bank, the others take the free slots in order. A bank or preset bank file with fewer than 99
+// programs is filled up with the "Basic Program", as a fresh instrument bank is. Empty when the
+// programs cannot be placed (two at one slot) or are too many.
 juce::MemoryBlock write (Format format, const std::vector<Program>& programs, int firstBank = 0);
 } // namespace ProgramFile

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace
 {
 using ProgramFile::Format;
@@ -93,31 +95,93 @@ TEST (ProgramFile, WritingRefusesMoreThanAFileHoldsAndNothing)
     EXPECT_FALSE (ProgramFile::write (Format::library, many).isEmpty());
 }
 
-TEST (ProgramFile, SysExDumpsGoToTheirSlotOrRunOnFromTheLastOne)
+TEST (ProgramFile, SysExDumpsKeepTheirSlotAndTheOthersTakeTheFreeOnes)
 {
     std::vector<ProgramFile::Program> programs (4);
     programs[1].bank = 2;
-    programs[1].slot = 97;
+    programs[1].slot = 0;
     programs[3].bank = 7;
     programs[3].slot = 98;
-    programs.push_back ({}); // after F4 P 99 comes U1 P 1 again
+    programs.push_back ({});
 
+    // From the first bank named, U3: slot 0 is taken, so the others take 1, 2 and 3.
     const auto found = readBlock (Format::sysEx, ProgramFile::write (Format::sysEx, programs, 1));
-    const std::pair<int, int> expected[] = { { 1, 0 }, { 2, 97 }, { 2, 98 }, { 7, 98 }, { 0, 0 } };
+    const std::pair<int, int> expected[] = { { 2, 1 }, { 2, 0 }, { 2, 2 }, { 7, 98 }, { 2, 3 } };
     ASSERT_EQ (found.size(), std::size (expected));
     for (size_t i = 0; i < found.size(); ++i)
         EXPECT_EQ (std::make_pair (found[i].bank, found[i].slot), expected[i]) << i;
+
+    // Two programs for one slot would leave the instrument only the second: nothing is written.
+    programs[0] = programs[1];
+    EXPECT_TRUE (ProgramFile::write (Format::sysEx, programs).isEmpty());
+    EXPECT_TRUE (ProgramFile::write (Format::bank, { programs[0], programs[1] }).isEmpty());
 }
 
-TEST (ProgramFile, ABankFileTakesTheBankItsProgramsCameFrom)
+TEST (ProgramFile, PlacingKeepsToTheUserBanksUnlessTold)
+{
+    // Unnamed programs run from the start bank round to U1 P 1, past slots that are named.
+    std::vector<ProgramFile::Program> programs (3);
+    programs[1].bank = 3;
+    programs[1].slot = 98;
+    auto placed = ProgramFile::place (programs, 0, false);
+    ASSERT_TRUE (placed.error.isEmpty()) << placed.error;
+    EXPECT_EQ (std::make_pair (placed.programs[0].bank, placed.programs[0].slot), std::make_pair (3, 0));
+    EXPECT_EQ (std::make_pair (placed.programs[2].bank, placed.programs[2].slot), std::make_pair (3, 1));
+
+    const struct
+    {
+        int count, namedBank;
+        bool factory;
+        const char* error; // nullptr: placed
+    } cases[] = {
+        { 396, -1, false, nullptr },
+        { 397, -1, false, "397 programs do not fit the 396 slots of the four user banks" },
+        { 792, -1, true, nullptr },
+        { 793, -1, true, "793 programs do not fit the 792 slots of the instrument's eight banks" },
+        { 1, 4, false, "program 1 is for F1 P 1, a factory bank's slot" },
+        { 1, 4, true, nullptr },
+        { 396, 3, false, nullptr }, // from U4 round to U1
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<ProgramFile::Program> many ((size_t) c.count);
+        for (size_t i = 0; i < many.size(); ++i)
+            many[i].place = (int) i + 1;
+        if (c.namedBank >= 0)
+            many[0].bank = c.namedBank, many[0].slot = 0;
+        const auto result = ProgramFile::place (many, 0, c.factory);
+        if (c.error == nullptr)
+        {
+            EXPECT_TRUE (result.error.isEmpty()) << c.count << ": " << result.error;
+            std::set<std::pair<int, int>> slots;
+            for (const auto& p : result.programs)
+                slots.insert ({ p.bank, p.slot });
+            EXPECT_EQ (slots.size(), many.size()) << "one slot each";
+            EXPECT_LT (slots.rbegin()->first, c.factory ? 8 : 4);
+        }
+        else
+        {
+            EXPECT_TRUE (result.error.contains (c.error)) << result.error;
+            EXPECT_TRUE (result.programs.empty());
+        }
+    }
+}
+
+TEST (ProgramFile, ABankFileTakesTheBankAndSlotsItsProgramsCameFrom)
 {
     std::vector<ProgramFile::Program> programs (3);
     programs[1].bank = 6;
+    programs[1].slot = 5;
+    programs[1].record = SysExFixture::record ("Wurly Trem ModWheel", 4, 3);
+    programs[2].record = SysExFixture::record ("Unnamed", 1, 2);
     const auto file = ProgramFile::write (Format::bank, programs, 2);
     const auto found = readBlock (Format::bank, file);
     ASSERT_EQ (found.size(), 99u);
     for (const auto& p : found)
         EXPECT_EQ (p.bank, 6);
+    EXPECT_EQ (found[5].record, programs[1].record) << "F3 P 6 stays slot 6";
+    EXPECT_EQ (found[5].name(), "Wurly Trem ModWheel");
+    EXPECT_EQ (found[1].record, programs[2].record) << "the others fill the free slots in order";
     EXPECT_EQ (found[98].slot, 98);
 
     const auto unnamed = readBlock (Format::bank, ProgramFile::write (Format::bank, { {} }, 2));
