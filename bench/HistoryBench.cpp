@@ -37,7 +37,7 @@ size_t undoAndRedo (benchmark::State& state, OstrelAudioProcessor& p)
     for (auto _ : state)
     {
         p.undoProgramEdit();
-        changed = p.getController().redoProgramEdit().size();
+        changed = p.getController().redoProgramEdit().positions.size();
         p.getController().takeNotifications();
     }
     state.SetItemsProcessed (state.iterations() * 2);

@@ -25,6 +25,7 @@ set(OSTREL_MIDI_SOURCES
     ${OSTREL_ROOT}/midi/PortsFile.cpp
     ${OSTREL_ROOT}/midi/MidiCntrState.cpp
     ${OSTREL_ROOT}/midi/MidiCntrStateHistory.cpp
+    ${OSTREL_ROOT}/midi/CurrentProgram.cpp
     ${OSTREL_ROOT}/midi/ProgramHistory.cpp
     ${OSTREL_ROOT}/midi/Transfers.cpp)
 

@@ -7,6 +7,12 @@
 
 namespace
 {
+int64_t nowMilliseconds()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds> (steady_clock::now().time_since_epoch()).count();
+}
+
 constexpr int kSlots = ProgramDump::kProgramsPerBank;
 constexpr int kProgramIndexLimit = ProgramDump::kBanks * kSlots; // 792
 
@@ -69,7 +75,7 @@ MidiCntrState::MidiCntrState (Environment environment)
     programBank->loadFactory (0);
     // A fresh instance edits the first host program, as its state chunk says; nothing is sent.
     programBank->setEditBuffer (programBank->getSlot (0));
-    history = std::make_unique<ProgramHistory> (programBank->getEditBuffer());
+    current = std::make_unique<CurrentProgram> (programBank->editBufferData());
 
     // The flags are set before the input opens: its first program change may already need them.
     settingsFlag7 = settings[SettingsFiles::kSwitch7Byte] == 1;
@@ -269,19 +275,6 @@ Bank_Program& MidiCntrState::bankObject (int bank) const
     return isValidBank (bank) ? *banks[(size_t) bank] : *programBank;
 }
 
-MidiCntrState::Record MidiCntrState::getCurrentProgram() const
-{
-    const juce::ScopedLock sl (dataLock);
-    return programBank->getEditBuffer();
-}
-
-void MidiCntrState::setCurrentProgram (const Record& record, ProgramHistory::Action action)
-{
-    const juce::ScopedLock sl (dataLock);
-    programBank->setEditBuffer (record);
-    noteProgramChanged (action);
-}
-
 MidiCntrState::Record MidiCntrState::getSlot (int bank, int slot) const
 {
     if (! isValidBank (bank) && bank != kProgramBank)
@@ -328,16 +321,22 @@ void MidiCntrState::setProgramIndex (int index)
     setCurrentNumbers (index / kSlots, index % kSlots);
 }
 
-void MidiCntrState::storeValue (int position, int value)
+bool MidiCntrState::storeValue (int position, int value, ProgramHistory::Source source)
 {
     if (position < 0)
-        return;
+        return false;
 
     if (position < ParameterTable::kProgramPositions)
     {
-        const juce::ScopedLock sl (dataLock);
-        programBank->editBufferData()[(size_t) position] = (uint8_t) value;
-        noteByteChanged (position, (uint8_t) value);
+        Outcome outcome;
+        bool shown = false;
+        {
+            const juce::ScopedLock sl (dataLock);
+            outcome = current->setByte (position, (uint8_t) value, source, nowMilliseconds());
+            shown = ! current->isComparing();
+        }
+        deliver (outcome);
+        return shown;
     }
     else if (position == ParameterTable::kProgramNumber)
     {
@@ -350,6 +349,7 @@ void MidiCntrState::storeValue (int position, int value)
     {
         extraValues[(size_t) (position - ParameterTable::kSlider1)] = value;
     }
+    return true;
 }
 
 int MidiCntrState::getValue (int position) const
@@ -373,9 +373,12 @@ void MidiCntrState::setParameterValue (int position, int value)
 
     if (position < ParameterTable::kProgramPositions)
     {
-        storeValue (position, value);
-        sendParameter (position, value, true); // host automation
-        postNotification (Notification::parameterChanged (position, value));
+        // Host automation: no undo step; while comparing it goes into the edit alone.
+        if (storeValue (position, value, ProgramHistory::Source::host))
+        {
+            sendParameter (position, value, true);
+            postNotification (Notification::parameterChanged (position, value));
+        }
     }
     else if (position == ParameterTable::kProgramNumber)
     {
@@ -420,12 +423,13 @@ void MidiCntrState::selectProgram (int index, bool send, bool notify)
     if (! isValidBank (bank) || ! isValidProgram (program))
         return;
 
+    Outcome outcome;
     {
         const juce::ScopedLock sl (dataLock);
-        programBank->setEditBuffer (banks[(size_t) bank]->getSlot (program));
-        noteProgramChanged (ProgramHistory::Action::ofLoad (bank, program));
+        outcome = loadCurrent (banks[(size_t) bank]->getSlot (program), ProgramHistory::Action::ofLoad (bank, program));
     }
     postNotification (Notification::kProgramReplaced);
+    markForHost (outcome.changed);
 
     if (notify && followProgramChange)
     {
@@ -630,22 +634,25 @@ void MidiCntrState::requestGlobals()
                                kRequestGlobals, ProgramDump::kSysExEnd }));
 }
 
-void MidiCntrState::sendCurrentSlot()
+void MidiCntrState::sendCurrentSlot (ProgramHistory::Action action)
 {
     if (currentSlot < 0)
         currentSlot = 0;
-    if (! isValidProgram (currentSlot))
+    const int slot = currentSlot;
+    if (! isValidProgram (slot))
         return;
 
     juce::MemoryBlock dump;
+    Outcome outcome;
     {
         const juce::ScopedLock sl (dataLock);
-        programBank->setEditBuffer (programBank->getSlot (currentSlot));
-        noteProgramChanged (ProgramHistory::Action::ofPreset (currentSlot));
+        action.a = slot;
+        outcome = loadCurrent (programBank->getSlot (slot), action);
         dump = programBank->editBufferAsDump();
     }
     ports->sendSysEx (dump);
     postNotification (Notification::kProgramReplaced);
+    markForHost (outcome.changed);
 }
 
 // ---- Incoming --------------------------------------------------------------------------------------

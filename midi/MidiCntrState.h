@@ -1,5 +1,6 @@
 #pragma once
 
+#include "midi/CurrentProgram.h"
 #include "midi/Listeners.h"
 #include "midi/MIDI_PORTS_Control.h"
 #include "midi/NotificationCodes.h"
@@ -61,7 +62,10 @@ public:
     const SettingsFiles::Folder& getFolder() const noexcept { return folder; }
 
     // ---- Parameter values ------------------------------------------------------------------------
-    void storeValue (int position, int value);
+    // Stores a value. For a program byte, `source` says who changed it (a host change is no undo
+    // step); false when the change is not what the instrument plays now (host automation while
+    // comparing goes into the edit only), so nothing is to be sent or shown.
+    bool storeValue (int position, int value, ProgramHistory::Source source = ProgramHistory::Source::user);
     void setParameterValue (int position, int value);
     void setSliderValue (int position, int value);
     void setProgramIndex (int index);
@@ -77,10 +81,26 @@ public:
     void setCurrentSlot (int slot) noexcept { currentSlot = slot; }
 
     // ---- Programs and banks (thread-safe copies) -------------------------------------------------
+    // The program being edited, with every edit: what saves, stores and chunks take, also while
+    // comparing.
     Record getCurrentProgram() const;
-    // `action` names the change in the undo history.
+    // What the editor shows and the instrument plays: the reference while comparing.
+    Record getShownProgram() const;
+    // The bytes the current program had when it came, and where it came from.
+    Record getReferenceProgram() const;
+    ProgramHistory::Place getCurrentPlace() const;
+    // A program comes in from elsewhere: `action` names the step and says where it came from (a
+    // file, the clipboard, the instrument's edit buffer ...). An `edit` rewrites the program where
+    // it is.
     void setCurrentProgram (const Record& record,
                             ProgramHistory::Action action = ProgramHistory::Action::of (ProgramHistory::Action::edit));
+    // A restored project or preset bank: the program, the host program it came with, a new history
+    // and compare off. Sent to the instrument as one edit-buffer dump.
+    void restoreCurrentProgram (const Record& record, int slot);
+    // The current program has just been stored in the instrument's slot (WRITE) or the "Program
+    // Bank"'s slot (SET CURRENT): it is that slot's program now, unedited.
+    void currentProgramStored (int bank, int program);
+    void currentProgramStoredAsPreset (int slot);
     Record getSlot (int bank, int slot) const;
     void putSlot (int bank, int slot, const Record& record);
     juce::String getSlotName (int bank, int slot) const;
@@ -91,8 +111,9 @@ public:
     template <typename Function>
     auto withBank (int bank, Function&& f) const -> decltype (f (std::declval<Bank_Program&>()))
     {
+        const Delivery delivery (*this); // acts once the lock has gone
         const juce::ScopedLock sl (dataLock);
-        const HistoryCatchUp catchUp (*this, bank); // runs before the lock goes
+        const HistoryCatchUp catchUp (*this, bank, const_cast<Outcome&> (delivery.outcome)); // before the lock goes
         return f (bankObject (bank));
     }
 
@@ -114,7 +135,9 @@ public:
 
     void sendRequest (int type, int bank, int program);
     void requestGlobals();
-    void sendCurrentSlot();
+    // The current slot of the "Program Bank" becomes the current program (a preset click, a host
+    // program change, or the library's record filed through it) and goes to the instrument.
+    void sendCurrentSlot (ProgramHistory::Action action = ProgramHistory::Action::ofPreset (-1));
 
     // ---- Incoming (MIDI input thread) ------------------------------------------------------------
     void handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message) override;
@@ -197,11 +220,16 @@ public:
     int getTransferMode() const noexcept { return transferMode; }
 
     // ---- Undo history and compare (message thread, except where said) ----------------------------
-    // Undo and redo restore the program's bytes, send them to the instrument (as NRPN when few
-    // parameters changed, else as one edit-buffer dump) and tell the editor. They return the
-    // positions that changed, for the host to hear of; nothing while comparing.
-    std::vector<int> undoProgramEdit();
-    std::vector<int> redoProgramEdit();
+    // Undo and redo restore the program's bytes, and for a load where it came from, send them to the
+    // instrument (as NRPN when few parameters changed, else as one edit-buffer dump) and tell the
+    // editor. Nothing while comparing.
+    struct HistoryResult
+    {
+        std::vector<int> positions; // changed, for the host to hear of
+        bool placeChanged = false;  // the host's current program may have changed
+    };
+    HistoryResult undoProgramEdit();
+    HistoryResult redoProgramEdit();
     std::optional<ProgramHistory::Action> nextUndo() const;
     std::optional<ProgramHistory::Action> nextRedo() const;
     juce::String describe (const ProgramHistory::Action& action) const
@@ -212,21 +240,30 @@ public:
     void clearProgramHistory();
     // No later change of this position joins the step it is in (the processor's gesture ended).
     void closeEditStep (int position);
+    // The user pressed a control and has not let go: whatever they change meanwhile is one step.
+    void beginEditGesture();
+    void endEditGesture();
     // Runs `f (const ProgramHistory&)` under the data lock (for tests and the benchmark).
     template <typename Function>
     auto withHistory (Function&& f) const
     {
         const juce::ScopedLock sl (dataLock);
-        return f (static_cast<const ProgramHistory&> (*history));
+        return f (current->getHistory());
     }
 
-    // Compare: the instrument and the editor switch to the stored program of the current bank and
-    // program and back, the edit kept aside. Any other change of the program while comparing ends
-    // it, the edit one undo away.
+    // Compare: the instrument and the editor switch to the reference (the program as it came) and
+    // back; the edit stays what is saved. A load, a restore or a change by the user or the
+    // instrument ends it (the change then applies to the edit); host automation goes on in the edit.
     void toggleCompare();
     bool isComparing() const;
-    // The current program differs from the stored program of its slot (false while comparing).
+    // The current program differs from what it was when it came.
     bool isCurrentProgramEdited() const;
+
+    // Program bytes that loads changed since the processor last asked, for the host to hear of
+    // (restores and undo tell the host themselves). Any thread marks, the message thread takes.
+    std::vector<int> takeHostChanges();
+    // The host program changed since the processor last asked.
+    bool takeHostProgramChanged() noexcept { return hostProgramChanged.exchange (false); }
     // Parameters sent one by one cost up to 12 bytes (99, 98, 6, 38); past this many, one
     // edit-buffer dump of 1176 bytes is the shorter road.
     static constexpr int kMaxNrpnUndo = ProgramDump::kEditBufferDumpBytes / 12; // 98
@@ -235,20 +272,34 @@ public:
     std::atomic<int> playOctave { 2 }, noteVelocity { 100 };
 
 private:
-    // Under dataLock, after the current program changed: the history takes the change.
-    void noteProgramChanged (ProgramHistory::Action action) const;
-    void noteByteChanged (int position, uint8_t value) const;
-    std::vector<int> applyHistory (bool undo);
+    using Outcome = CurrentProgram::Outcome;
+    HistoryResult applyHistory (bool undo);
+    // Under dataLock: a load from `action`'s origin; the place is read from the current numbers.
+    Outcome loadCurrent (const Record& record, ProgramHistory::Action action);
+    ProgramHistory::Place placeHere (ProgramHistory::Origin origin) const noexcept;
+    // Under dataLock: the current numbers follow the program's place.
+    void followPlace (const Outcome& outcome) noexcept;
+    // Without the lock: compare ended (the edit goes back to the instrument), the host hears of
+    // the changed bytes.
+    void deliver (const Outcome& outcome);
+    void markForHost (const CurrentProgram::Positions& positions);
+
+    // withBank on the "Program Bank": what its function changed in the current program is one step
+    // (taken before the lock goes), acted on once the lock has gone.
+    struct Delivery
+    {
+        explicit Delivery (const MidiCntrState& s) : state (const_cast<MidiCntrState&> (s)) {}
+        ~Delivery() { state.deliver (outcome); }
+        MidiCntrState& state;
+        Outcome outcome;
+    };
     struct HistoryCatchUp
     {
-        HistoryCatchUp (const MidiCntrState& s, int b) : state (s), bank (b) {}
-        ~HistoryCatchUp()
-        {
-            if (bank == kProgramBank)
-                state.noteProgramChanged (ProgramHistory::Action::of (ProgramHistory::Action::edit));
-        }
+        HistoryCatchUp (const MidiCntrState& s, int b, Outcome& o) : state (s), bank (b), outcome (o) {}
+        ~HistoryCatchUp();
         const MidiCntrState& state;
         const int bank;
+        Outcome& outcome;
     };
 
     Bank_Program& bankObject (int bank) const;
@@ -315,9 +366,9 @@ private:
     std::array<std::unique_ptr<Bank_Program>, kBanks> banks;
     std::unique_ptr<Bank_Program> programBank;
     // Under dataLock; mutable because withBank is const and records what its function changed.
-    std::unique_ptr<ProgramHistory> history;
-    mutable bool comparing = false;
-    Record comparedProgram {}; // the stored program shown while comparing
+    std::unique_ptr<CurrentProgram> current;
+    std::array<std::atomic<uint64_t>, ProgramDump::kRecordBytes / 64> hostChanges {};
+    std::atomic<bool> hostProgramChanged { false };
 
     std::atomic<bool> instrumentAnswered { false };
     juce::MidiBuffer hostQueue;

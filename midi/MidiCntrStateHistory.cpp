@@ -1,6 +1,6 @@
-// The controller state's undo history and compare: every road that changes the current program
-// tells the history under the data lock (noteProgramChanged, noteByteChanged); undo, redo and
-// compare send what they restore to the instrument.
+// The controller state's current program: loads, restores and stores, the undo history and compare.
+// Every writer of the current program works under the data lock and returns what changed; what goes
+// to the instrument, the editor and the host follows from that once the lock has gone.
 #include "midi/MidiCntrState.h"
 
 #include <chrono>
@@ -12,129 +12,257 @@ int64_t nowMilliseconds()
     using namespace std::chrono;
     return duration_cast<milliseconds> (steady_clock::now().time_since_epoch()).count();
 }
-
-bool isSlotOfInstrument (int bank, int program)
-{
-    return bank >= 0 && bank < ProgramDump::kBanks && program >= 0 && program < ProgramDump::kProgramsPerBank;
-}
 } // namespace
 
-void MidiCntrState::noteProgramChanged (ProgramHistory::Action action) const
+MidiCntrState::HistoryCatchUp::~HistoryCatchUp()
 {
-    const auto& program = programBank->getEditBuffer();
-    if (comparing)
-    {
-        // Only a real change ends the comparison; the history still holds the edit, so the step
-        // recorded now goes from the edit to the new program.
-        if (program == comparedProgram)
-            return;
-        comparing = false;
-    }
-    history->record (program, action, nowMilliseconds());
+    if (bank == kProgramBank)
+        outcome =
+            state.current->rewritten (ProgramHistory::Action::of (ProgramHistory::Action::edit), nowMilliseconds());
 }
 
-void MidiCntrState::noteByteChanged (int position, uint8_t value) const
+ProgramHistory::Place MidiCntrState::placeHere (ProgramHistory::Origin origin) const noexcept
 {
-    if (comparing)
-    {
-        noteProgramChanged (ProgramHistory::Action::ofParameter (position));
+    return { origin, currentBank, currentProgram, currentSlot };
+}
+
+MidiCntrState::Outcome MidiCntrState::loadCurrent (const Record& record, ProgramHistory::Action action)
+{
+    ProgramHistory::Origin origin { CurrentProgram::originOf (action.kind), -1, -1 };
+    if (action.kind == ProgramHistory::Action::load || action.kind == ProgramHistory::Action::receiveProgram)
+        origin = { origin.kind, action.a, action.b };
+    else if (action.kind == ProgramHistory::Action::preset || action.kind == ProgramHistory::Action::library)
+        origin = { origin.kind, -1, action.a };
+
+    auto outcome = current->load (record, action, placeHere (origin), nowMilliseconds());
+    // Whoever loads sends the new program; a compare it ended needs nothing more.
+    outcome.compareEnded = false;
+    return outcome;
+}
+
+void MidiCntrState::followPlace (const Outcome& outcome) noexcept
+{
+    if (! outcome.placeChanged)
         return;
+    const auto& place = current->place();
+    currentBank = place.bank;
+    currentProgram = place.program;
+    currentSlot = place.slot;
+    hostProgramChanged = true;
+}
+
+void MidiCntrState::deliver (const Outcome& outcome)
+{
+    if (outcome.compareEnded)
+    {
+        // The instrument was playing the reference: it gets the edit back whole.
+        ports->sendSysEx (ProgramDump::editBufferDump (getShownProgram()));
+        postNotification (Notification::kProgramReplaced);
     }
-    history->recordByte (position, value, ProgramHistory::Action::ofParameter (position), nowMilliseconds());
+}
+
+void MidiCntrState::markForHost (const CurrentProgram::Positions& positions)
+{
+    if (positions.none())
+        return;
+    for (size_t word = 0; word < hostChanges.size(); ++word)
+    {
+        uint64_t bits = 0;
+        for (size_t b = 0; b < 64; ++b)
+            if (positions[word * 64 + b])
+                bits |= uint64_t { 1 } << b;
+        if (bits != 0)
+            hostChanges[word].fetch_or (bits);
+    }
+    sendChangeMessage();
+}
+
+std::vector<int> MidiCntrState::takeHostChanges()
+{
+    std::vector<int> positions;
+    for (size_t word = 0; word < hostChanges.size(); ++word)
+    {
+        const auto bits = hostChanges[word].exchange (0);
+        for (size_t b = 0; b < 64; ++b)
+            if ((bits >> b) & 1)
+                positions.push_back ((int) (word * 64 + b));
+    }
+    return positions;
+}
+
+// ---- Loads, restores and stores --------------------------------------------------------------------
+
+MidiCntrState::Record MidiCntrState::getCurrentProgram() const
+{
+    const juce::ScopedLock sl (dataLock);
+    return current->document();
+}
+
+MidiCntrState::Record MidiCntrState::getShownProgram() const
+{
+    const juce::ScopedLock sl (dataLock);
+    return current->shown();
+}
+
+MidiCntrState::Record MidiCntrState::getReferenceProgram() const
+{
+    const juce::ScopedLock sl (dataLock);
+    return current->reference();
+}
+
+ProgramHistory::Place MidiCntrState::getCurrentPlace() const
+{
+    const juce::ScopedLock sl (dataLock);
+    return current->place();
+}
+
+void MidiCntrState::setCurrentProgram (const Record& record, ProgramHistory::Action action)
+{
+    Outcome outcome;
+    {
+        const juce::ScopedLock sl (dataLock);
+        if (action.isLoad())
+        {
+            outcome = loadCurrent (record, action);
+        }
+        else
+        {
+            programBank->setEditBuffer (record);
+            outcome = current->rewritten (action, nowMilliseconds());
+        }
+    }
+    deliver (outcome);
+    markForHost (outcome.changed);
+}
+
+void MidiCntrState::restoreCurrentProgram (const Record& record, int slot)
+{
+    juce::MemoryBlock dump;
+    {
+        const juce::ScopedLock sl (dataLock);
+        if (Bank_Program::isValidSlot (slot))
+            currentSlot = slot;
+        current->restore (record, placeHere ({ ProgramHistory::Origin::project, -1, -1 }));
+        dump = ProgramDump::editBufferDump (current->shown());
+    }
+    ports->sendSysEx (dump);
+    postNotification (Notification::kProgramReplaced);
+}
+
+void MidiCntrState::currentProgramStored (int bank, int program)
+{
+    Outcome outcome;
+    {
+        const juce::ScopedLock sl (dataLock);
+        outcome = current->stored (placeHere ({ ProgramHistory::Origin::instrumentSlot, bank, program }));
+    }
+    deliver (outcome);
+}
+
+void MidiCntrState::currentProgramStoredAsPreset (int slot)
+{
+    Outcome outcome;
+    {
+        const juce::ScopedLock sl (dataLock);
+        outcome = current->stored (placeHere ({ ProgramHistory::Origin::preset, -1, slot }));
+    }
+    deliver (outcome);
 }
 
 void MidiCntrState::clearProgramHistory()
 {
     const juce::ScopedLock sl (dataLock);
-    if (comparing)
-        programBank->setEditBuffer (history->current());
-    comparing = false;
-    history->reset (programBank->getEditBuffer());
+    current->restart();
 }
+
+// ---- Gestures and steps ----------------------------------------------------------------------------
 
 void MidiCntrState::closeEditStep (int position)
 {
     const juce::ScopedLock sl (dataLock);
-    history->closeStep (position);
+    current->closeStep (position);
+}
+
+void MidiCntrState::beginEditGesture()
+{
+    const juce::ScopedLock sl (dataLock);
+    current->beginGesture();
+}
+
+void MidiCntrState::endEditGesture()
+{
+    const juce::ScopedLock sl (dataLock);
+    current->endGesture();
 }
 
 std::optional<ProgramHistory::Action> MidiCntrState::nextUndo() const
 {
     const juce::ScopedLock sl (dataLock);
-    return comparing ? std::nullopt : history->nextUndo();
+    return current->isComparing() ? std::nullopt : current->getHistory().nextUndo();
 }
 
 std::optional<ProgramHistory::Action> MidiCntrState::nextRedo() const
 {
     const juce::ScopedLock sl (dataLock);
-    return comparing ? std::nullopt : history->nextRedo();
+    return current->isComparing() ? std::nullopt : current->getHistory().nextRedo();
 }
 
-std::vector<int> MidiCntrState::undoProgramEdit() { return applyHistory (true); }
-std::vector<int> MidiCntrState::redoProgramEdit() { return applyHistory (false); }
+MidiCntrState::HistoryResult MidiCntrState::undoProgramEdit() { return applyHistory (true); }
+MidiCntrState::HistoryResult MidiCntrState::redoProgramEdit() { return applyHistory (false); }
 
-std::vector<int> MidiCntrState::applyHistory (bool undo)
+MidiCntrState::HistoryResult MidiCntrState::applyHistory (bool undo)
 {
-    std::optional<ProgramHistory::Step> step;
+    Outcome outcome;
     Record program;
     {
         const juce::ScopedLock sl (dataLock);
-        if (comparing)
+        outcome = undo ? current->undo() : current->redo();
+        if (! outcome.stepApplied)
             return {};
-        step = undo ? history->undo (programBank->editBufferData()) : history->redo (programBank->editBufferData());
-        if (! step)
-            return {};
-        program = programBank->getEditBuffer();
+        followPlace (outcome);
+        program = current->shown();
     }
 
-    std::vector<int> positions;
-    positions.reserve (step->changes.size());
+    HistoryResult result;
+    result.placeChanged = outcome.placeChanged;
     bool everyOneHasNrpn = true;
-    for (const auto& c : step->changes)
+    for (int p = 0; p < ParameterTable::kProgramPositions; ++p)
     {
-        positions.push_back (c.position);
-        everyOneHasNrpn = everyOneHasNrpn && table.nrpnOf (c.position) >= 0;
+        if (! outcome.changed[(size_t) p])
+            continue;
+        result.positions.push_back (p);
+        everyOneHasNrpn = everyOneHasNrpn && table.nrpnOf (p) >= 0;
     }
 
     // Bytes on the wire decide: a few parameters cost 12 bytes each at most, a dump 1176. A byte
     // the instrument has no NRPN for (a name letter, an arpeggiator step) can only go in a dump.
-    if (everyOneHasNrpn && (int) positions.size() <= kMaxNrpnUndo)
+    if (everyOneHasNrpn && (int) result.positions.size() <= kMaxNrpnUndo)
     {
-        for (auto p : positions)
+        for (auto p : result.positions)
         {
             sendParameterNrpn (p, program[(size_t) p]);
             postNotification (Notification::parameterChanged (p, program[(size_t) p]));
         }
+        if (outcome.placeChanged)
+            postNotification (Notification::kProgramReplaced); // the LCD names the program that is back
     }
     else
     {
         ports->sendSysEx (ProgramDump::editBufferDump (program));
         postNotification (Notification::kProgramReplaced);
     }
-    return positions;
+    return result;
 }
+
+// ---- Compare ---------------------------------------------------------------------------------------
 
 void MidiCntrState::toggleCompare()
 {
     juce::MemoryBlock dump;
     {
         const juce::ScopedLock sl (dataLock);
-        if (comparing)
-        {
-            programBank->setEditBuffer (history->current());
-            comparing = false;
-        }
-        else
-        {
-            const int bank = currentBank, program = currentProgram;
-            if (! isSlotOfInstrument (bank, program))
-                return;
-            comparedProgram = banks[(size_t) bank]->getSlot (program);
-            history->closeStep();
-            programBank->setEditBuffer (comparedProgram);
-            comparing = true;
-        }
-        dump = programBank->editBufferAsDump();
+        current->toggleCompare();
+        dump = ProgramDump::editBufferDump (current->shown());
     }
     ports->sendSysEx (dump);
     postNotification (Notification::kProgramReplaced);
@@ -143,14 +271,11 @@ void MidiCntrState::toggleCompare()
 bool MidiCntrState::isComparing() const
 {
     const juce::ScopedLock sl (dataLock);
-    return comparing;
+    return current->isComparing();
 }
 
 bool MidiCntrState::isCurrentProgramEdited() const
 {
-    const int bank = currentBank, program = currentProgram;
-    if (! isSlotOfInstrument (bank, program))
-        return false;
     const juce::ScopedLock sl (dataLock);
-    return ! comparing && programBank->getEditBuffer() != banks[(size_t) bank]->getSlot (program);
+    return current->isEdited();
 }

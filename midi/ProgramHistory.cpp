@@ -4,31 +4,40 @@
 
 size_t ProgramHistory::sizeOf (const Step& step) noexcept
 {
-    return sizeof (Step) + step.changes.capacity() * sizeof (Change);
+    return sizeof (Step) + step.changes.capacity() * sizeof (Change) +
+           (step.provenance != nullptr ? sizeof (*step.provenance) : 0);
+}
+
+std::vector<ProgramHistory::Change> ProgramHistory::differences (const Record& program) const
+{
+    std::vector<Change> changes;
+    for (size_t i = 0; i < program.size(); ++i)
+        if (program[i] != baseline[i])
+            changes.push_back ({ (uint16_t) i, baseline[i], program[i] });
+    return changes;
 }
 
 void ProgramHistory::record (const Record& program, Action action, int64_t nowMilliseconds)
 {
     if (program == baseline)
         return;
-    std::vector<Change> changes;
-    for (size_t i = 0; i < program.size(); ++i)
-        if (program[i] != baseline[i])
-            changes.push_back ({ (uint16_t) i, baseline[i], program[i] });
-    if (changes.empty())
-        return;
-
+    auto changes = differences (program);
     baseline = program;
-    if (changes.size() == 1 && joinsOpenStep (action, nowMilliseconds))
-    {
-        addToOpenStep (changes.front());
-        lastChangeMilliseconds = nowMilliseconds;
-        return;
-    }
-    push ({ action, std::move (changes) }, nowMilliseconds);
+    push ({ action, Source::user, std::move (changes), nullptr, 0 }, nowMilliseconds);
 }
 
-void ProgramHistory::recordByte (int position, uint8_t value, Action action, int64_t nowMilliseconds)
+void ProgramHistory::recordLoad (const Record& program, Action action, const Provenance& before,
+                                 const Provenance& after, int64_t nowMilliseconds)
+{
+    auto changes = differences (program);
+    if (changes.empty() && before.place == after.place && before.reference == after.reference)
+        return;
+    baseline = program;
+    auto provenance = std::make_unique<std::array<Provenance, 2>> (std::array<Provenance, 2> { before, after });
+    push ({ action, Source::user, std::move (changes), std::move (provenance), 0 }, nowMilliseconds);
+}
+
+void ProgramHistory::recordByte (int position, uint8_t value, Source source, int64_t nowMilliseconds)
 {
     if (! juce::isPositiveAndBelow (position, (int) baseline.size()))
         return;
@@ -37,14 +46,31 @@ void ProgramHistory::recordByte (int position, uint8_t value, Action action, int
         return;
 
     baseline[(size_t) position] = value;
+    if (source == Source::host)
+        return; // the host's own: its automation plays it again, its undo takes it back
+
     const Change change { (uint16_t) position, before, value };
-    if (joinsOpenStep (action, nowMilliseconds))
+    const auto action = Action::ofParameter (position);
+
+    if (source == Source::user && gestureOpen)
     {
-        addToOpenStep (change);
+        if (auto* step = gestureStep())
+        {
+            addToStep (*step, change);
+            return;
+        }
+        push ({ action, source, { change }, nullptr, 0 }, nowMilliseconds);
+        gestureSerial = undoSteps.back().serial;
+        return;
+    }
+
+    if (joinsOpenStep (action, source, nowMilliseconds))
+    {
+        addToStep (undoSteps.back(), change);
         lastChangeMilliseconds = nowMilliseconds;
         return;
     }
-    push ({ action, { change } }, nowMilliseconds);
+    push ({ action, source, { change }, nullptr, 0 }, nowMilliseconds);
 }
 
 void ProgramHistory::reset (const Record& program)
@@ -54,6 +80,21 @@ void ProgramHistory::reset (const Record& program)
     redoSteps.clear();
     bytes = 0;
     open = false;
+    gestureSerial = 0;
+}
+
+void ProgramHistory::beginGesture() noexcept
+{
+    gestureOpen = true;
+    gestureSerial = 0;
+    open = false;
+}
+
+void ProgramHistory::endGesture() noexcept
+{
+    gestureOpen = false;
+    gestureSerial = 0;
+    open = false;
 }
 
 void ProgramHistory::closeStep (int position) noexcept
@@ -62,15 +103,25 @@ void ProgramHistory::closeStep (int position) noexcept
         open = false;
 }
 
-bool ProgramHistory::joinsOpenStep (const Action& action, int64_t nowMilliseconds) const noexcept
+bool ProgramHistory::joinsOpenStep (const Action& action, Source source, int64_t nowMilliseconds) const noexcept
 {
-    return open && action.kind == Action::parameter && ! undoSteps.empty() && undoSteps.back().action == action &&
+    return open && ! undoSteps.empty() && undoSteps.back().action == action && undoSteps.back().source == source &&
            nowMilliseconds - lastChangeMilliseconds <= kCoalesceMilliseconds;
 }
 
-void ProgramHistory::addToOpenStep (const Change& change)
+ProgramHistory::Step* ProgramHistory::gestureStep() noexcept
 {
-    auto& step = undoSteps.back();
+    if (gestureSerial == 0)
+        return nullptr;
+    // The gesture's step is near the end: only the instrument's steps can have come after it.
+    for (auto it = undoSteps.rbegin(); it != undoSteps.rend(); ++it)
+        if (it->serial == gestureSerial)
+            return &*it;
+    return nullptr;
+}
+
+void ProgramHistory::addToStep (Step& step, const Change& change)
+{
     bytes -= sizeOf (step);
 
     auto found = std::find_if (step.changes.begin(), step.changes.end(),
@@ -83,7 +134,11 @@ void ProgramHistory::addToOpenStep (const Change& change)
     if (step.changes.empty())
     {
         // A drag that ends where it started changed nothing.
-        undoSteps.pop_back();
+        if (step.serial == gestureSerial)
+            gestureSerial = 0;
+        const auto serial = step.serial;
+        undoSteps.erase (
+            std::find_if (undoSteps.begin(), undoSteps.end(), [serial] (const Step& s) { return s.serial == serial; }));
         open = false;
         return;
     }
@@ -94,6 +149,9 @@ void ProgramHistory::push (Step step, int64_t nowMilliseconds)
 {
     dropRedo();
     step.changes.shrink_to_fit();
+    step.serial = nextSerial++;
+    if (nextSerial == 0)
+        nextSerial = 1;
     bytes += sizeOf (step);
     open = step.action.kind == Action::parameter;
     lastChangeMilliseconds = nowMilliseconds;
@@ -112,39 +170,43 @@ void ProgramHistory::trim()
 {
     while (! undoSteps.empty() && (undoSteps.size() > kMaxSteps || bytes > kMaxBytes))
     {
+        if (undoSteps.front().serial == gestureSerial)
+            gestureSerial = 0;
         bytes -= sizeOf (undoSteps.front());
         undoSteps.pop_front();
     }
 }
 
-std::optional<ProgramHistory::Step> ProgramHistory::undo (Record& program)
+const ProgramHistory::Step* ProgramHistory::undo (Record& program)
 {
     open = false;
+    gestureSerial = 0; // what the user does next is a step of its own
     if (undoSteps.empty())
-        return std::nullopt;
+        return nullptr;
 
-    auto step = std::move (undoSteps.back());
+    redoSteps.push_back (std::move (undoSteps.back()));
     undoSteps.pop_back();
+    const auto& step = redoSteps.back();
     for (const auto& c : step.changes)
         program[c.position] = c.before;
     baseline = program;
-    redoSteps.push_back (step);
-    return step;
+    return &step;
 }
 
-std::optional<ProgramHistory::Step> ProgramHistory::redo (Record& program)
+const ProgramHistory::Step* ProgramHistory::redo (Record& program)
 {
     open = false;
+    gestureSerial = 0;
     if (redoSteps.empty())
-        return std::nullopt;
+        return nullptr;
 
-    auto step = std::move (redoSteps.back());
+    undoSteps.push_back (std::move (redoSteps.back()));
     redoSteps.pop_back();
+    const auto& step = undoSteps.back();
     for (const auto& c : step.changes)
         program[c.position] = c.after;
     baseline = program;
-    undoSteps.push_back (step);
-    return step;
+    return &step;
 }
 
 std::optional<ProgramHistory::Action> ProgramHistory::nextUndo() const
@@ -176,6 +238,7 @@ juce::String ProgramHistory::describe (const Action& action, const ParameterTabl
         case Action::parameter: return (action.a < ParameterTable::kLayerSize ? "A " : "B ") + table.name (action.a);
         case Action::load: return "Load " + slotText (action.a, action.b);
         case Action::preset: return "Load Preset " + juce::String (action.a + 1);
+        case Action::library: return "Load From Library";
         case Action::paste: return "Paste";
         case Action::file: return "Load File";
         case Action::receive: return "Receive Program";

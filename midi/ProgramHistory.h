@@ -3,31 +3,46 @@
 #include "model/ParameterTable.h"
 #include "model/ProgramDump.h"
 
+#include <array>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <vector>
 
-// The undo history of the program being edited. The controller state owns it, so it outlives the
-// editor, and tells it of every change of the current program whatever road the change took (a
-// control, the host, the instrument, a load, a paste, a restored state). A step keeps only the
-// bytes it changed of the 1024-byte record, before and after, and the action that names it.
+// The undo history of the program being edited. The current program (`CurrentProgram`) owns it and
+// tells it of every change of its bytes, saying who made it: the user in the editor, the
+// instrument's own knobs, or the host's automation. The user's edits and the instrument's are steps;
+// the host's are not (the host owns its automation and its own undo), they only move the history's
+// view of the program, so that undoing a step never reverts what the host changed meanwhile. A step
+// keeps only the bytes it changed of the 1024-byte record, before and after, and the action that
+// names it; a load also keeps where the program came from before and after, so undoing it brings
+// back the origin with the bytes.
 //
 // Not thread-safe by itself: the controller calls it under the same lock that guards the program,
-// in the same step as the change, so the history and the program can never disagree. Nothing here
-// allocates more than one step's changes or does any I/O while that lock is held.
+// in the same step as the change. A host change allocates and frees nothing, so the audio thread can
+// make one.
 class ProgramHistory
 {
 public:
     using Record = ProgramDump::Record;
 
     // Oldest steps go first once either bound is passed. A whole-program step of 1024 changes
-    // takes about 4 KB, so the byte bound is what holds when every step is a load.
+    // takes about 4 KB (6 KB with a load's origins), so the byte bound is what holds when every
+    // step is a load.
     static constexpr size_t kMaxSteps = 1000;
     static constexpr size_t kMaxBytes = 2u * 1024u * 1024u;
-    // Changes of one parameter that follow each other closer than this are one step (a host ramp,
-    // the instrument's knob); the processor closes the step sooner when it closes its gesture.
+    // Changes of one parameter that follow each other closer than this are one step (the
+    // instrument's knob, a mouse wheel) unless a gesture of the user groups them.
     static constexpr int64_t kCoalesceMilliseconds = 200;
+
+    // Who changed a byte.
+    enum class Source : uint8_t
+    {
+        user,       // the editor: knobs, menus, the LCD's category
+        instrument, // NRPNs from the instrument's own panel
+        host        // host automation: no step
+    };
 
     struct Action
     {
@@ -40,7 +55,8 @@ public:
             file,           // a program file
             receive,        // the instrument's edit buffer ("RECV")
             receiveProgram, // a = bank, b = program: a program dump from the instrument
-            edit            // anything else that rewrote the program (the write dialog's name)
+            edit,           // anything else that rewrote the program (the write dialog's name)
+            library         // a record of the library, through a = slot of the "Program Bank"
         };
         Kind kind = edit;
         int a = 0, b = 0;
@@ -48,9 +64,53 @@ public:
         static Action ofParameter (int position) { return { parameter, position, 0 }; }
         static Action ofLoad (int bank, int program) { return { load, bank, program }; }
         static Action ofPreset (int slot) { return { preset, slot, 0 }; }
+        static Action ofLibrary (int slot) { return { library, slot, 0 }; }
         static Action ofReceivedProgram (int bank, int program) { return { receiveProgram, bank, program }; }
         static Action of (Kind kind) { return { kind, 0, 0 }; }
         bool operator== (const Action& o) const { return kind == o.kind && a == o.a && b == o.b; }
+        bool isLoad() const noexcept { return kind != parameter && kind != edit; }
+    };
+
+    // Where the current program came from.
+    struct Origin
+    {
+        enum Kind : uint8_t
+        {
+            newProgram,     // nothing loaded yet: the first host program of a fresh instance
+            instrumentSlot, // bank, program: a stored program of the instrument
+            preset,         // program = slot of the "Program Bank"
+            library,        // a record of the library (filed through the preset slot `program`)
+            file,           // a program file
+            editBuffer,     // the instrument's edit buffer
+            project,        // a restored host project or preset bank
+            clipboard       // pasted
+        };
+        Kind kind = newProgram;
+        int bank = -1, program = -1;
+
+        bool operator== (const Origin& o) const { return kind == o.kind && bank == o.bank && program == o.program; }
+        bool operator!= (const Origin& o) const { return ! operator== (o); }
+    };
+
+    // What names the current program on screen and to the host: its origin, the instrument location
+    // the LCD and WRITE show, and the host's current program (the "Program Bank" slot).
+    struct Place
+    {
+        Origin origin;
+        int bank = 0, program = 0, slot = -1;
+
+        bool operator== (const Place& o) const
+        {
+            return origin == o.origin && bank == o.bank && program == o.program && slot == o.slot;
+        }
+        bool operator!= (const Place& o) const { return ! operator== (o); }
+    };
+
+    // A place with the bytes the program had when it came ("the reference").
+    struct Provenance
+    {
+        Place place;
+        Record reference {};
     };
 
     struct Change
@@ -62,28 +122,41 @@ public:
     struct Step
     {
         Action action;
+        Source source = Source::user;
         std::vector<Change> changes;
+        // Loads only: before and after.
+        std::unique_ptr<std::array<Provenance, 2>> provenance;
+        uint32_t serial = 0;
     };
 
     explicit ProgramHistory (const Record& program) : baseline (program) {}
 
     // The program has become `program` because of `action`; whatever differs from what the history
-    // last saw is one step (or joins the open step of the same parameter).
+    // last saw is one step. A load names where the program was before and where it is now: it is a
+    // step even when only the place changed.
     void record (const Record& program, Action action, int64_t nowMilliseconds);
-    // The same for one byte, without comparing the whole record.
-    void recordByte (int position, uint8_t value, Action action, int64_t nowMilliseconds);
+    void recordLoad (const Record& program, Action action, const Provenance& before, const Provenance& after,
+                     int64_t nowMilliseconds);
+    // One byte, without comparing the whole record.
+    void recordByte (int position, uint8_t value, Source source, int64_t nowMilliseconds);
 
     // Forgets every step; `program` is where the history starts.
     void reset (const Record& program);
+
+    // The user's gesture (a mouse press on a control until its release): every change the user
+    // makes meanwhile is one step, whatever else changes and however long the pause.
+    void beginGesture() noexcept;
+    void endGesture() noexcept;
+    bool isInGesture() const noexcept { return gestureOpen; }
 
     // No later change joins the open step (of that parameter only, for the position form).
     void closeStep() noexcept { open = false; }
     void closeStep (int position) noexcept;
 
     // Applies the step before (undo) or after (redo) the program, which must be the history's own
-    // view of it. Returns the step applied, nothing when there is none.
-    std::optional<Step> undo (Record& program);
-    std::optional<Step> redo (Record& program);
+    // view of it. Returns the step applied (valid until the history next changes), or nothing.
+    const Step* undo (Record& program);
+    const Step* redo (Record& program);
 
     // The program as the history last saw it.
     const Record& current() const noexcept { return baseline; }
@@ -105,11 +178,13 @@ public:
 
 private:
     static size_t sizeOf (const Step& step) noexcept;
+    std::vector<Change> differences (const Record& program) const;
     void push (Step step, int64_t nowMilliseconds);
     void dropRedo() noexcept;
     void trim();
-    bool joinsOpenStep (const Action& action, int64_t nowMilliseconds) const noexcept;
-    void addToOpenStep (const Change& change);
+    bool joinsOpenStep (const Action& action, Source source, int64_t nowMilliseconds) const noexcept;
+    Step* gestureStep() noexcept;
+    void addToStep (Step& step, const Change& change);
 
     Record baseline;
     std::deque<Step> undoSteps;
@@ -117,4 +192,7 @@ private:
     size_t bytes = 0;
     bool open = false;
     int64_t lastChangeMilliseconds = 0;
+    uint32_t nextSerial = 1;
+    bool gestureOpen = false;
+    uint32_t gestureSerial = 0; // the step the open gesture writes into; 0 before its first change
 };

@@ -36,6 +36,7 @@ bool writeCurrentProgram (MidiCntrState& controller, int bank, int program, cons
     });
 
     controller.putSlot (bank, program, record);
+    controller.currentProgramStored (bank, program);
     controller.postNotification (Notification::kBankChanged);
     controller.sendSysEx (ProgramDump::programDump (record, bank, program));
     return true;

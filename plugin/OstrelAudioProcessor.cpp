@@ -259,8 +259,10 @@ void OstrelAudioProcessor::cableValueChanged (int position, int value, bool endG
     }
 
     const auto& table = controller.getTable();
+    // A value sent to the instrument was edited in the editor; one that is not came from it.
     if (position < ParameterTable::kProgramPositions)
-        controller.storeValue (position, value);
+        controller.storeValue (position, value,
+                               sendToInstrument ? ProgramHistory::Source::user : ProgramHistory::Source::instrument);
 
     const int maximum = table.maximum (position);
     const float normalised = maximum > 0 ? juce::jlimit (0.0f, 1.0f, (float) value / (float) maximum) : 0.0f;
@@ -329,8 +331,45 @@ void OstrelAudioProcessor::closeGesture (int h)
         hostParameters[(size_t) h]->endChangeGesture();
 }
 
-void OstrelAudioProcessor::undoProgramEdit() { reportToHost (controller.undoProgramEdit()); }
-void OstrelAudioProcessor::redoProgramEdit() { reportToHost (controller.redoProgramEdit()); }
+void OstrelAudioProcessor::undoProgramEdit() { afterHistoryStep (controller.undoProgramEdit()); }
+void OstrelAudioProcessor::redoProgramEdit() { afterHistoryStep (controller.redoProgramEdit()); }
+
+void OstrelAudioProcessor::afterHistoryStep (const MidiCntrState::HistoryResult& result)
+{
+    reportToHost (result.positions);
+    // An undone load brings back the host program it came from.
+    if (controller.takeHostProgramChanged() || result.placeChanged)
+        updateHostDisplay (ChangeDetails().withProgramChanged (true));
+}
+
+void OstrelAudioProcessor::beginEditGesture()
+{
+    userGestureOpen = true;
+    controller.beginEditGesture();
+}
+
+void OstrelAudioProcessor::endEditGesture()
+{
+    if (! userGestureOpen)
+        return;
+    userGestureOpen = false;
+    controller.endEditGesture();
+    // The host's gestures of this drag end with it.
+    timerCallback();
+}
+
+void OstrelAudioProcessor::loadFromLibrary (const ProgramDump::Record& record)
+{
+    // As a host restores a preset: the record is filed in the current slot and becomes the current
+    // program, its origin the library.
+    juce::MemoryBlock chunk;
+    chunk.append (StateChunks::kProgramHeader, 23);
+    chunk.append (StateChunks::kVersion, 10);
+    chunk.append (record.data(), record.size());
+    if (StateChunks::restoreProgramChunk (controller, chunk.getData(), chunk.getSize(),
+                                          ProgramHistory::Action::ofLibrary (-1)))
+        updateHostDisplay (ChangeDetails().withProgramChanged (true));
+}
 
 void OstrelAudioProcessor::reportToHost (const std::vector<int>& positions)
 {
@@ -355,6 +394,9 @@ void OstrelAudioProcessor::reportToHost (const std::vector<int>& positions)
 
 void OstrelAudioProcessor::timerCallback()
 {
+    // A drag held still is still one gesture: it ends when the mouse lets go.
+    if (userGestureOpen)
+        return;
     juce::Array<int> ending;
     {
         const juce::ScopedLock sl (gestureLock);
@@ -372,6 +414,16 @@ void OstrelAudioProcessor::changeListenerCallback (juce::ChangeBroadcaster* sour
     // Values turned on the instrument: the host and the editor hear of them, the instrument does not.
     for (auto entry : controller.takeReceivedNrpns())
         cableValueChanged (entry >> 16, entry & 0xFFFF, false, false, true);
+
+    // A program loaded (a host program change, a preset, the library, a file, RECV): the host's
+    // view and lanes follow it, one message per changed parameter and no gestures.
+    const auto& table = controller.getTable();
+    for (auto position : controller.takeHostChanges())
+    {
+        const int h = table.automationIndexOf (position);
+        if (juce::isPositiveAndBelow (h, kNumHostParameters))
+            hostParameters[(size_t) h]->sendValueChangedMessageToListeners (getHostParameterValue (h));
+    }
 }
 
 // ---- Host programs and state -----------------------------------------------------------------------

@@ -99,6 +99,13 @@ public:
     // reports every changed host parameter as one gesture of its own.
     void undoProgramEdit();
     void redoProgramEdit();
+    // The user pressed a control of the editor and let go: every change between is one undo step
+    // and each parameter's host gesture lasts as long, pauses included.
+    void beginEditGesture();
+    void endEditGesture();
+
+    // A library record becomes the current program through the current slot, as a preset would.
+    void loadFromLibrary (const ProgramDump::Record& record);
 
 private:
     // Tells the host every parameter's value, as after a restore that replaced the whole program.
@@ -106,11 +113,13 @@ private:
     void closeGesture (int hostIndex);
     void transmit (int position, int value);
     void reportToHost (const std::vector<int>& positions);
+    void afterHistoryStep (const MidiCntrState::HistoryResult& result);
 
     MidiCntrState controller;
     std::array<std::atomic<uint8_t>, kGestureFlags> gestureFlags {};
     juce::CriticalSection gestureLock;
     juce::Array<int> pendingGestureEnds;
+    bool userGestureOpen = false; // message thread
     std::array<juce::AudioProcessorParameter*, kNumHostParameters> hostParameters {};
     StsResor skin;
     EditorState editorState;

@@ -25,6 +25,24 @@ void OstrelAudioProcessorEditor::resized()
     resizeCorner.setBounds (getWidth() - kCornerSize, getHeight() - kCornerSize, kCornerSize, kCornerSize);
 }
 
+void OstrelAudioProcessorEditor::askForKeyboard()
+{
+    if (! isShowing())
+        return;
+    focusTries = kFocusTriesMilliseconds / kFocusRetryMilliseconds;
+    startTimer (kFocusRetryMilliseconds);
+}
+
+void OstrelAudioProcessorEditor::timerCallback()
+{
+    if (hasKeyboardFocus (true) || --focusTries <= 0 || ! isShowing())
+    {
+        stopTimer();
+        return;
+    }
+    mainComp.takeKeyboardFocus();
+}
+
 void OstrelAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (source == &mainComp)

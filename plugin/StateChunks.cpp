@@ -47,7 +47,6 @@ bool restoreBankChunk (MidiCntrState& controller, const void* data, size_t size)
     const int wholeSlots = (int) juce::jmin ((size_t) kSlots, (size - (size_t) kBankHeaderBytes) / (size_t) kRecord);
     const bool whole = size >= (size_t) kBankChunkBytes;
 
-    juce::MemoryBlock dump;
     controller.withBank (MidiCntrState::kProgramBank, [&] (Bank_Program& bank) {
         for (int s = 0; s < wholeSlots; ++s)
         {
@@ -55,22 +54,15 @@ bool restoreBankChunk (MidiCntrState& controller, const void* data, size_t size)
             std::copy_n (bytes + (size_t) s * kRecord, kRecord, record.begin());
             bank.putSlot (s, record);
         }
-        if (whole)
-        {
-            // The current program with its edits, and the slot it came from.
-            bank.setEditBuffer (start + kBankSlotsEnd, (size_t) kRecord);
-            dump = bank.editBufferAsDump();
-        }
         return 0;
     });
     if (! whole)
         return false;
 
-    const int slot = start[kBankChunkBytes - 1];
-    if (Bank_Program::isValidSlot (slot))
-        controller.setCurrentSlot (slot);
-    controller.sendSysEx (dump);
-    controller.postNotification (Notification::kProgramReplaced);
+    // The current program with its edits, and the slot it came from: a new start, not an edit.
+    Bank_Program::Record program;
+    std::copy_n (start + kBankSlotsEnd, kRecord, program.begin());
+    controller.restoreCurrentProgram (program, start[kBankChunkBytes - 1]);
     return true;
 }
 
@@ -85,7 +77,7 @@ void appendProgramChunk (MidiCntrState& controller, juce::MemoryBlock& dest)
     dest.append (current.data(), (size_t) kRecord);
 }
 
-bool restoreProgramChunk (MidiCntrState& controller, const void* data, size_t size)
+bool restoreProgramChunk (MidiCntrState& controller, const void* data, size_t size, ProgramHistory::Action action)
 {
     if (data == nullptr || size < (size_t) kProgramChunkBytes)
         return false;
@@ -95,7 +87,7 @@ bool restoreProgramChunk (MidiCntrState& controller, const void* data, size_t si
 
     // The slot takes the program; sending the current slot makes it the current program.
     controller.putSlot (MidiCntrState::kProgramBank, currentSlotForChunk (controller), record);
-    controller.sendCurrentSlot();
+    controller.sendCurrentSlot (action);
     return true;
 }
 

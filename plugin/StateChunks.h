@@ -31,8 +31,10 @@ bool restoreBankChunk (MidiCntrState& controller, const void* data, size_t size)
 void appendProgramChunk (MidiCntrState& controller, juce::MemoryBlock& dest);
 
 // The program at offset 33 replaces the current slot, becomes the current program and is sent to
-// the instrument. A chunk shorter than 1057 bytes is ignored (false).
-bool restoreProgramChunk (MidiCntrState& controller, const void* data, size_t size);
+// the instrument. A chunk shorter than 1057 bytes is ignored (false). `action` names the load (a
+// preset, or a library record filed through the current slot).
+bool restoreProgramChunk (MidiCntrState& controller, const void* data, size_t size,
+                          ProgramHistory::Action action = ProgramHistory::Action::ofPreset (-1));
 
 // The start-up program file: restored like a program chunk when it begins with the program header.
 bool loadStartupProgram (MidiCntrState& controller, const juce::File& file);

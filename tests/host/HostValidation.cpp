@@ -393,6 +393,36 @@ TEST_P (HostedPlugin, EditorTakesRealMouseInput)
     delete editor;
 }
 
+// Right after the editor opens in a host's window, before any click, the history keys reach it: a
+// host program change is undone by Ctrl+Z and the host sees its program come back.
+TEST_P (HostedPlugin, EditorTakesTheHistoryKeysBeforeAnyClick)
+{
+    if (juce::String (GetParam()) != "VST3" || ! juce::File ("/usr/bin/xdotool").existsAsFile())
+        GTEST_SKIP() << "the VST3 editor, with xdotool";
+
+    plugin->setCurrentProgram (2);
+    auto* editor = plugin->createEditorIfNeeded();
+    ASSERT_NE (editor, nullptr);
+    juce::DocumentWindow window ("Host", juce::Colours::black, 0);
+    window.setUsingNativeTitleBar (true);
+    window.setContentNonOwned (editor, true);
+    window.setTopLeftPosition (0, 0);
+    window.setVisible (true);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (500);
+
+    plugin->setCurrentProgram (7);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+    ASSERT_EQ (plugin->getCurrentProgram(), 7);
+
+    ASSERT_EQ (std::system ("xdotool key ctrl+z"), 0);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (500);
+    EXPECT_EQ (plugin->getCurrentProgram(), 2);
+
+    window.clearContentComponent();
+    plugin->editorBeingDeleted (editor);
+    delete editor;
+}
+
 INSTANTIATE_TEST_SUITE_P (Formats, HostedPlugin, ::testing::Values ("VST3", "LV2"),
                           [] (const auto& info) { return std::string (info.param); });
 } // namespace

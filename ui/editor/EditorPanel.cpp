@@ -135,7 +135,7 @@ void EditorPanel::routeValue (int index, int value, bool force)
 void EditorPanel::refreshLcd()
 {
     auto& c = owner.getController();
-    const auto record = c.getCurrentProgram();
+    const auto record = c.getShownProgram();
     const int category = record[426];
     lcd.setProgram (c.getCurrentBank(), c.getCurrentProgramNumber(), category,
                     ProgramDump::readName (record.data(), ProgramDump::NameVariant::slot),
@@ -146,7 +146,7 @@ void EditorPanel::refreshLcd()
 void EditorPanel::refreshAll()
 {
     refreshLcd();
-    const auto record = owner.getController().getCurrentProgram();
+    const auto record = owner.getController().getShownProgram();
     for (int i = 0; i <= kRefreshLastA; ++i)
         routeValue (i, record[(size_t) i], true);
     for (int i = kRefreshFirstB; i <= kRefreshLastB; ++i)

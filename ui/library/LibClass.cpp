@@ -2,7 +2,6 @@
 
 #include "model/ParDes.h"
 #include "plugin/OstrelAudioProcessor.h"
-#include "plugin/StateChunks.h"
 
 #include <algorithm>
 
@@ -658,14 +657,9 @@ void LibClass::applySelection()
     auto& store = getStore();
     if (! store.hasValidSelection())
         return;
-    // Through the program chunk, as a host would restore a preset: the record becomes the current
-    // slot and the edit buffer and goes to the instrument.
-    const auto record = store.getRecord (store.getSelectedRecord());
-    juce::MemoryBlock chunk;
-    chunk.append (StateChunks::kProgramHeader, 23);
-    chunk.append (StateChunks::kVersion, 10);
-    chunk.append (record.data(), record.size());
-    processor.setCurrentProgramStateInformation (chunk.getData(), (int) chunk.getSize());
+    // As a host would restore a preset: the record becomes the current slot and the edit buffer and
+    // goes to the instrument.
+    processor.loadFromLibrary (store.getRecord (store.getSelectedRecord()));
 }
 
 void LibClass::categoryChosen (int index)

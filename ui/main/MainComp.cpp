@@ -60,6 +60,8 @@ MainComp::MainComp (OstrelAudioProcessor& p) : processor (p), controller (p.getC
 
     editorPanel = std::make_unique<EditorPanel> (processor);
     addAndMakeVisible (*editorPanel);
+    gestureWatcher = std::make_unique<GestureWatcher> (processor);
+    editorPanel->addMouseListener (gestureWatcher.get(), true);
     editorPanel->addChangeListener (this);
     for (int i = 0; i < AppBar::kNumFunctionButtons; ++i)
         editorPanel->getAppBar().getFunctionButton (i).addListener (this);
@@ -130,6 +132,8 @@ MainComp::~MainComp()
     libraryWindow.reset();
     midiSetup.reset();
     bankPanel.reset();
+    editorPanel->removeMouseListener (gestureWatcher.get());
+    processor.endEditGesture();
     editorPanel.reset();
     aboutPanel.reset();
     writeDialog.reset();
@@ -145,7 +149,8 @@ void MainComp::handleAsyncUpdate()
     for (auto code : controller.takeNotifications())
         handleNotification (code);
     // Whatever changed, the LCD's edited mark and compare text follow the program.
-    editorPanel->getLcd().setEditState (controller.isCurrentProgramEdited(), controller.isComparing());
+    const bool comparing = controller.isComparing();
+    editorPanel->getLcd().setEditState (controller.isCurrentProgramEdited() && ! comparing, comparing);
 }
 
 void MainComp::handleNotification (int32_t c)
@@ -254,9 +259,7 @@ juce::PopupMenu MainComp::buildMenu (Menu which)
             auto m = EditorMenus::editMenu (currentName, clipName(), clipboardFull);
             const auto undo = controller.nextUndo(), redo = controller.nextRedo();
             EditorMenus::addHistoryItems (m, undo ? controller.describe (*undo) : juce::String(),
-                                          redo ? controller.describe (*redo) : juce::String(),
-                                          juce::isPositiveAndBelow (controller.getCurrentBank(), 8) &&
-                                              juce::isPositiveAndBelow (controller.getCurrentProgramNumber(), 99),
+                                          redo ? controller.describe (*redo) : juce::String(), true,
                                           controller.isComparing());
             return m;
         }
@@ -897,6 +900,20 @@ bool MainComp::keyPressed (const juce::KeyPress& key)
         return false;
     performHistoryCommand (item);
     return true;
+}
+
+void MainComp::GestureWatcher::mouseDown (const juce::MouseEvent& e)
+{
+    if (e.mods.isLeftButtonDown())
+        processor.beginEditGesture();
+}
+
+void MainComp::GestureWatcher::mouseUp (const juce::MouseEvent&) { processor.endEditGesture(); }
+
+void MainComp::takeKeyboardFocus()
+{
+    if (keyboard != nullptr && keyboard->getPlayPanel().isShowing())
+        keyboard->getPlayPanel().grabKeyboardFocus();
 }
 
 void MainComp::performHistoryCommand (int item)

@@ -103,6 +103,9 @@ public:
     static int historyCommandFor (const juce::KeyPress& key);
     void performHistoryCommand (int item);
     bool keyPressed (const juce::KeyPress& key) override;
+    // The play panel takes the computer keyboard, so the history keys reach the editor before any
+    // click (inside a host's window nothing of ours has the focus until then).
+    void takeKeyboardFocus();
 
     // The zoom corner's drag: the editor page grows to height h (limited by the display's height).
     void resizePageTo (int proposedHeight, int displayHeight);
@@ -151,6 +154,16 @@ private:
 
     std::unique_ptr<FileMan> fileMan; // one per file command
     std::unique_ptr<MsgCont> messageBox;
+    // A press on any control of the editor page until its release is one gesture of the user: one
+    // undo step, one host gesture per parameter, pauses included.
+    struct GestureWatcher : juce::MouseListener
+    {
+        explicit GestureWatcher (OstrelAudioProcessor& p) : processor (p) {}
+        void mouseDown (const juce::MouseEvent&) override;
+        void mouseUp (const juce::MouseEvent&) override;
+        OstrelAudioProcessor& processor;
+    };
+    std::unique_ptr<GestureWatcher> gestureWatcher;
     DSI_Program clipboard;
     bool clipboardFull = false;
     Menu lastMenuKind = Menu::none;

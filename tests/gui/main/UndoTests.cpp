@@ -158,3 +158,51 @@ TEST (Undo, CompareFromTheMenuAndCtrlEShowsOnTheLcd)
     EXPECT_EQ (rig.controller().getCurrentProgram(), edit);
     EXPECT_EQ (rig.control (0, 8).getShownValue(), edit[8]);
 }
+
+// A real press on a knob, as the window system delivers it: held still longer than a step's time in
+// the middle of the drag, while the host automates two other parameters. One step, one host gesture.
+TEST (Undo, ADragWithAPauseIsOneStepAndOneHostGesture)
+{
+    WindowRig rig;
+    auto& level = rig.control (0, 8);
+    const int before = level.getShownValue();
+    const int direction = before < 64 ? 1 : -1;
+    const auto& table = rig.controller().getTable();
+    const int host = table.automationIndexOf (8);
+    auto* peer = rig.editor->getPeer();
+    ASSERT_NE (peer, nullptr);
+    const auto start = rig.editor->getLocalPoint (&level, juce::Point<float> (30.0f, 30.0f));
+    auto send = [&] (juce::Point<float> at, juce::ModifierKeys mods) {
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods, 0.0f, 0.0f,
+                                juce::Time::currentTimeMillis());
+    };
+    const auto steps = [&] {
+        return rig.controller().withHistory ([] (const ProgramHistory& h) { return h.undoCount(); });
+    };
+    const auto stepsBefore = steps();
+    rig.host.clear();
+
+    send (start, juce::ModifierKeys::leftButtonModifier);
+    for (int i = 1; i <= 20; ++i)
+    {
+        send (start.translated ((float) (direction * i), 0.0f), juce::ModifierKeys::leftButtonModifier);
+        rig.processor->getParameters()[table.automationIndexOf (20)]->setValue ((float) i / 127.0f);
+        rig.processor->getParameters()[table.automationIndexOf (21)]->setValue ((float) (40 - i) / 127.0f);
+        if (i == 10)
+            GuiRig::pump (ProgramHistory::kCoalesceMilliseconds + OstrelAudioProcessor::kGestureCloseMilliseconds +
+                          200);
+    }
+    send (start.translated ((float) (direction * 20), 0.0f), {});
+    rig.settle();
+    GuiRig::pump (OstrelAudioProcessor::kGestureCloseMilliseconds + 100);
+
+    EXPECT_NE (rig.controller().getCurrentProgram()[8], before);
+    EXPECT_EQ (steps(), stepsBefore + 1);
+    EXPECT_EQ (std::count (rig.host.begins.begin(), rig.host.begins.end(), host), 1);
+    EXPECT_EQ (std::count (rig.host.ends.begin(), rig.host.ends.end(), host), 1);
+    EXPECT_FALSE (rig.processor->isGestureOpen (host));
+
+    EXPECT_TRUE (rig.press ('Z', ctrl));
+    rig.settle();
+    EXPECT_EQ (rig.controller().getCurrentProgram()[8], before);
+}
