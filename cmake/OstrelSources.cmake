@@ -14,7 +14,8 @@ set(OSTREL_MODEL_SOURCES
     ${OSTREL_ROOT}/model/DSI_Program.cpp
     ${OSTREL_ROOT}/model/Bank_Program.cpp
     ${OSTREL_ROOT}/model/FactoryData.cpp
-    ${OSTREL_ROOT}/model/ProgramFile.cpp)
+    ${OSTREL_ROOT}/model/ProgramFile.cpp
+    ${OSTREL_ROOT}/model/Explore.cpp)
 
 set(OSTREL_MIDI_SOURCES
     ${OSTREL_ROOT}/midi/MidiDevices.cpp
@@ -27,7 +28,8 @@ set(OSTREL_MIDI_SOURCES
     ${OSTREL_ROOT}/midi/MidiCntrStateHistory.cpp
     ${OSTREL_ROOT}/midi/CurrentProgram.cpp
     ${OSTREL_ROOT}/midi/ProgramHistory.cpp
-    ${OSTREL_ROOT}/midi/Transfers.cpp)
+    ${OSTREL_ROOT}/midi/Transfers.cpp
+    ${OSTREL_ROOT}/midi/ExploreSteps.cpp)
 
 # The plug-in's own files that outlive an instance: settings block, bank images, editor geometry.
 set(OSTREL_SETTINGS_SOURCES

@@ -160,7 +160,12 @@ CurrentProgram::Origin::Kind CurrentProgram::originOf (Action::Kind kind) noexce
         case Action::file: return Origin::file;
         case Action::receive: return Origin::editBuffer;
         case Action::parameter:
-        case Action::edit: break;
+        case Action::edit:
+        case Action::randomise:
+        case Action::breed:
+        case Action::blend:
+        case Action::keepVariant:
+        case Action::backVariant: break;
     }
     return Origin::newProgram;
 }

@@ -243,6 +243,11 @@ juce::String ProgramHistory::describe (const Action& action, const ParameterTabl
         case Action::file: return "Load File";
         case Action::receive: return "Receive Program";
         case Action::receiveProgram: return "Receive " + slotText (action.a, action.b);
+        case Action::randomise: return "Randomise";
+        case Action::breed: return "Breed";
+        case Action::blend: return "Blend";
+        case Action::keepVariant: return "Keep Variant";
+        case Action::backVariant: return "Back Before Keep";
         case Action::edit: break;
     }
     return "Program Edit";

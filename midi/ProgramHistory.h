@@ -56,7 +56,14 @@ public:
             receive,        // the instrument's edit buffer ("RECV")
             receiveProgram, // a = bank, b = program: a program dump from the instrument
             edit,           // anything else that rewrote the program (the write dialog's name)
-            library         // a record of the library, through a = slot of the "Program Bank"
+            library,        // a record of the library, through a = slot of the "Program Bank"
+            // Explore's actions, last: edits of the program as it stands, so where it came from and
+            // the bytes it came with stay (the edited mark shows, Compare plays the stored program).
+            randomise,
+            breed,
+            blend,
+            keepVariant, // a variant became the program
+            backVariant  // back to the program before the last Keep
         };
         Kind kind = edit;
         int a = 0, b = 0;
@@ -68,7 +75,8 @@ public:
         static Action ofReceivedProgram (int bank, int program) { return { receiveProgram, bank, program }; }
         static Action of (Kind kind) { return { kind, 0, 0 }; }
         bool operator== (const Action& o) const { return kind == o.kind && a == o.a && b == o.b; }
-        bool isLoad() const noexcept { return kind != parameter && kind != edit; }
+        bool isExplore() const noexcept { return kind >= randomise; }
+        bool isLoad() const noexcept { return kind != parameter && kind != edit && ! isExplore(); }
     };
 
     // Where the current program came from.
