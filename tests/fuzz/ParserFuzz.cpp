@@ -102,31 +102,41 @@ void feedSimulator (const uint8_t* data, size_t size)
     }
 }
 
-constexpr ProgramFile::Format kProgramFileFormats[] = {
-    ProgramFile::Format::sysEx,   ProgramFile::Format::program,    ProgramFile::Format::bank,
-    ProgramFile::Format::library, ProgramFile::Format::presetBank, ProgramFile::Format::preset,
-};
-
-// The readers of every file form of programs. What a reader finds must survive being written in the
-// same form and read again, so a reader can never hand on a program its own writer cannot keep.
-void readProgramFile (const uint8_t* data, size_t size)
+// The readers of every file form of programs, each fuzzed with files of its own form. What a reader
+// finds must survive being written in the same form and read again, so a reader can never hand on a
+// program its own writer cannot keep. A bank file puts each program at the slot it names, so the
+// programs are compared as a collection, not in order.
+void readProgramFile (ProgramFile::Format format, const uint8_t* data, size_t size)
 {
-    if (size < 1)
-        return;
-    const auto format = kProgramFileFormats[data[0] % std::size (kProgramFileFormats)];
-    const std::vector<uint8_t> file (data + 1, data + size);
-    const auto programs = ProgramFile::read (format, file.data(), file.size());
+    const auto programs = ProgramFile::read (format, data, size);
     const auto capacity = (size_t) ProgramFile::capacityOf (format);
     if (programs.empty() || (capacity > 0 && programs.size() > capacity))
         return;
 
     const auto written = ProgramFile::write (format, programs);
-    const auto again = ProgramFile::read (format, static_cast<const uint8_t*> (written.getData()), written.getSize());
-    if (again.size() < programs.size())
-        std::abort();
-    for (size_t i = 0; i < programs.size(); ++i)
-        if (again[i].record != programs[i].record)
+    if (written.isEmpty())
+    {
+        // Only dumps that cannot all have a slot of their own are refused.
+        if (format != ProgramFile::Format::sysEx && format != ProgramFile::Format::bank)
             std::abort();
+        return;
+    }
+    const auto again = ProgramFile::read (format, static_cast<const uint8_t*> (written.getData()), written.getSize());
+    std::vector<ProgramDump::Record> before, after;
+    for (const auto& p : programs)
+        before.push_back (p.record);
+    for (const auto& p : again)
+        after.push_back (p.record);
+    std::sort (before.begin(), before.end());
+    std::sort (after.begin(), after.end());
+    if (! std::includes (after.begin(), after.end(), before.begin(), before.end()))
+        std::abort();
+}
+
+template <ProgramFile::Format format>
+void readForm (const uint8_t* bytes, size_t length)
+{
+    readProgramFile (format, bytes, length);
 }
 
 void readSysEx (const uint8_t* bytes, size_t length) { controller().dispatchSysEx (juce::MemoryBlock (bytes, length)); }
@@ -197,8 +207,8 @@ void readProgramBankFile (const uint8_t* bytes, size_t length)
 // 99 as a bank, every one into the library, whose second import is all duplicates.
 void readSysExFile (const uint8_t* bytes, size_t length)
 {
-    juce::ignoreUnused (FileMan::readSysExProgram (bytes, length));
-    if (auto dumps = FileMan::readSysExBank (bytes, length))
+    juce::ignoreUnused (FileMan::readFirstProgram (bytes, length));
+    if (auto dumps = FileMan::readProgramBank (bytes, length))
     {
         Bank_Program bank;
         FileMan::decodeBank (*dumps, bank);
@@ -232,13 +242,18 @@ struct Reader
 };
 
 // Readers that loop over programs see their loops with a few programs; the bank chunk and the
-// simulator's session take whole ones, since their edge cases sit at the full length.
+// simulator's session take whole ones, since their edge cases sit at the full length. Each file form
+// of programs takes a whole file of its form and some more, so its later paths are reached.
 constexpr size_t kShort = 4096;
 constexpr size_t kFewPrograms = 4 * 1178 + 64;
 constexpr size_t kBankChunk = 102430 + 64;
+constexpr size_t kBankFile = 99 * 1178 + 1024;      // 99 program dumps
+constexpr size_t kSysExFile = 2 * 99 * 1178 + 1024; // two banks' dumps: past a bank, into the next
+constexpr size_t kLibraryFile = 13 + 120 * 1024 + 13;
+constexpr size_t kPresetBankFile = 102430 + 1024;
 
 // Every reader, by the name OSTREL_FUZZ_READER gives; without it the first byte picks the reader by
-// its index here, which is also the reader a seed in writeSeeds is for.
+// its index here.
 constexpr Reader kReaders[] = {
     { "midi-in", feedMidi, kShort },
     { "sysex-in", readSysEx, kShort },
@@ -250,11 +265,16 @@ constexpr Reader kReaders[] = {
     { "program-chunk", readProgramChunk, kShort },
     { "library-file", readLibraryFile, kFewPrograms },
     { "single-program-file", readSingleProgramFile, kShort },
-    { "program-bank-file", readProgramBankFile, kFewPrograms },
+    { "program-bank-file", readProgramBankFile, kBankFile },
     { "record", readRecord, kShort },
     { "simulator", feedSimulator, kShort },
-    { "program-files", readProgramFile, kFewPrograms },
     { "syx-file", readSysExFile, kFewPrograms },
+    { "form-syx", readForm<ProgramFile::Format::sysEx>, kSysExFile },
+    { "form-p12p", readForm<ProgramFile::Format::program>, kShort },
+    { "form-p12b", readForm<ProgramFile::Format::bank>, kBankFile },
+    { "form-p12l", readForm<ProgramFile::Format::library>, kLibraryFile },
+    { "form-fxb", readForm<ProgramFile::Format::presetBank>, kPresetBankFile },
+    { "form-fxp", readForm<ProgramFile::Format::preset>, kShort },
 };
 constexpr int kNoReader = -1;
 
@@ -266,7 +286,11 @@ int chosenReader = kNoReader;
 void writeSeeds (const juce::File& folder)
 {
     folder.createDirectory();
-    auto seed = [&] (int reader, const juce::String& name, const void* bytes, size_t size) {
+    auto seed = [&] (const char* readerName, const juce::String& name, const void* bytes, size_t size) {
+        const auto reader =
+            (int) (std::find_if (std::begin (kReaders), std::end (kReaders),
+                                 [&] (const Reader& r) { return std::strcmp (r.name, readerName) == 0; }) -
+                   std::begin (kReaders));
         if (chosenReader != kNoReader && reader != chosenReader)
             return;
         juce::MemoryBlock block;
@@ -277,40 +301,42 @@ void writeSeeds (const juce::File& folder)
         folder.getChildFile ("seed-" + name).replaceWithData (block.getData(), block.getSize());
     };
     // A seed longer than its reader's inputs is cut to the reader's length.
-    auto seedBlock = [&] (int reader, const juce::String& name, const juce::MemoryBlock& b) {
-        seed (reader, name, b.getData(), juce::jmin (b.getSize(), kReaders[reader].maxLength - 1));
+    auto seedBlock = [&] (const char* readerName, const juce::String& name, const juce::MemoryBlock& b) {
+        const auto* reader = std::find_if (std::begin (kReaders), std::end (kReaders),
+                                           [&] (const Reader& r) { return std::strcmp (r.name, readerName) == 0; });
+        seed (readerName, name, b.getData(), juce::jmin (b.getSize(), reader->maxLength - 1));
     };
 
     Bank_Program bank;
     bank.loadFactory (0);
     const auto programDump = bank.slotAsProgramDump (3, true, 2);
     const auto editDump = bank.slotAsProgramDump (4, false, 0);
-    seedBlock (0, "midi-program-dump", programDump);
-    seedBlock (1, "sysex-edit-buffer", editDump);
+    seedBlock ("midi-in", "midi-program-dump", programDump);
+    seedBlock ("sysex-in", "sysex-edit-buffer", editDump);
     const uint8_t globals[] = { 0xF0, 0x01, 0x2A, 0x0F, 12, 50, 1, 0, 0, 0, 1, 1, 1, 1, 3, 0xF7 };
-    seed (1, "sysex-globals", globals, sizeof (globals));
-    seedBlock (2, "dumps", bank.bankAsDumps (1));
-    seedBlock (3, "ports", PortsFile::encode ({}));
+    seed ("sysex-in", "sysex-globals", globals, sizeof (globals));
+    seedBlock ("dumps", "dumps", bank.bankAsDumps (1));
+    seedBlock ("ports-file", "ports", PortsFile::encode ({}));
 
     std::array<const Bank_Program*, 8> banks;
     banks.fill (&bank);
-    seedBlock (4, "bank-images-full", SettingsFiles::encodeBankImages (banks));
-    seedBlock (5, "geometry", SettingsFiles::encodeGeometry ({}));
+    seedBlock ("bank-images", "bank-images-full", SettingsFiles::encodeBankImages (banks));
+    seedBlock ("geometry", "geometry", SettingsFiles::encodeGeometry ({}));
 
     juce::MemoryBlock chunk;
     StateChunks::appendBankChunk (controller(), chunk);
-    seedBlock (6, "bank-chunk", chunk);
+    seedBlock ("bank-chunk", "bank-chunk", chunk);
     chunk.reset();
     StateChunks::appendProgramChunk (controller(), chunk);
-    seedBlock (7, "program-chunk", chunk);
+    seedBlock ("program-chunk", "program-chunk", chunk);
 
     LibraryStore library;
     library.stageFromBank (bank.slotBytes(), 3);
     library.commitPending (true);
-    seedBlock (8, "library", library.buildFileImage());
-    seedBlock (9, "single-program", FileMan::singleProgramFile (bank, 5));
-    seedBlock (10, "program-bank", FileMan::programBankFile (bank, 0));
-    seed (11, "record", bank.slotBytes(), 1024);
+    seedBlock ("library-file", "library", library.buildFileImage());
+    seedBlock ("single-program-file", "single-program", FileMan::singleProgramFile (bank, 5));
+    seedBlock ("program-bank-file", "program-bank", FileMan::programBankFile (bank, 0));
+    seed ("record", "record", bank.slotBytes(), 1024);
 
     // The computer's side of a session: requests, an edit, a program change, a dump to store.
     juce::MemoryBlock session;
@@ -318,19 +344,26 @@ void writeSeeds (const juce::File& folder)
                              0,    38,   77,   0xB0, 32,   2,    0xC0, 17,   0xF0, 0x01, 0x2A, 0x05, 2, 17, 0xF7 };
     session.append (talk, sizeof (talk));
     session.append (programDump.getData(), programDump.getSize());
-    seedBlock (12, "simulator-session", session);
+    seedBlock ("simulator", "simulator-session", session);
 
-    // Every file form of programs; the first byte picks the form.
-    for (const auto format : kProgramFileFormats)
-    {
-        auto file = ProgramFile::write (format, ProgramFile::read (ProgramFile::Format::sysEx,
-                                                                   static_cast<const uint8_t*> (session.getData()),
-                                                                   session.getSize()));
-        const auto pick = (uint8_t) format;
-        juce::MemoryBlock input (&pick, 1);
-        input.append (file.getData(), file.getSize());
-        seedBlock (13, "program-file" + ProgramFile::extensionOf (format), input);
-    }
+    // Whole files of every form of programs, and a download of dumps from two banks and an edit buffer.
+    juce::MemoryBlock twoBanks = bank.bankAsDumps (1);
+    Bank_Program other;
+    other.loadFactory (3);
+    twoBanks.append (other.bankAsDumps (2).getData(), (size_t) Bank_Program::kBankDumpBytes);
+    twoBanks.append (editDump.getData(), editDump.getSize());
+    seedBlock ("form-syx", "two-banks", twoBanks);
+    seedBlock ("form-syx", "session", session);
+    std::vector<ProgramFile::Program> whole (99);
+    for (int s = 0; s < 99; ++s)
+        whole[(size_t) s].record = bank.getSlot (s);
+    seedBlock ("form-p12p", "program", ProgramFile::write (ProgramFile::Format::program, { whole[5] }));
+    seedBlock ("form-p12b", "bank", FileMan::programBankFile (bank, 0));
+    seedBlock ("form-p12b", "bank-of-three",
+               ProgramFile::write (ProgramFile::Format::bank, { whole[0], whole[1], whole[2] }, 1));
+    seedBlock ("form-p12l", "library", ProgramFile::write (ProgramFile::Format::library, whole));
+    seedBlock ("form-fxb", "preset-bank", ProgramFile::write (ProgramFile::Format::presetBank, whole));
+    seedBlock ("form-fxp", "preset", ProgramFile::write (ProgramFile::Format::preset, { whole[7] }));
 
     // A download: text, another maker's message, an edit buffer, a program dump and a cut one.
     juce::MemoryBlock download ("patch pack\n", 11);
@@ -339,7 +372,8 @@ void writeSeeds (const juce::File& folder)
     download.append (editDump.getData(), editDump.getSize());
     download.append (programDump.getData(), programDump.getSize());
     download.append (programDump.getData(), 700);
-    seedBlock (14, "syx-download", download);
+    seedBlock ("syx-file", "syx-download", download);
+    seedBlock ("form-syx", "syx-download", download);
 }
 } // namespace
 
