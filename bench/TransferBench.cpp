@@ -124,6 +124,59 @@ void transmitBankOverDin (benchmark::State& state)
 }
 BENCHMARK (transmitBankOverDin)->Arg (0)->Arg (1)->Arg (2)->Iterations (1)->Unit (benchmark::kMillisecond);
 
+// A bank transmit down a DIN cable while the host automates 24 parameters every block (48 kHz, 512
+// samples): the time until the chain ends and the cable has carried everything, over the dumps' own
+// wire time (goal: at most 1.10), and whether the automation's newest values reached the instrument.
+void transmitBankWhileAutomating (benchmark::State& state)
+{
+    double ratio = 0.0, newestArrived = 0.0;
+    for (auto _ : state)
+    {
+        DinBench bench;
+        auto& c = *bench.controller;
+        const auto& table = c.getTable();
+        std::vector<int> automated;
+        for (int i = 0; i < 624 && automated.size() < 24; ++i)
+        {
+            const int position = table.positionOfAutomationIndex (i);
+            if (position < ParameterTable::kProgramPositions && table.nrpnOf (position) >= 0)
+                automated.push_back (position);
+        }
+        ChainedTransfer chain (c);
+        const int64_t start = bench.clock->nowMicroseconds(), block = 512 * 1000000 / 48000;
+        int64_t nextTick = start + Transfers::kTickMilliseconds * 1000;
+        bool finished = false;
+        for (int b = 0; ! finished && bench.clock->nowMicroseconds() - start < 600 * 1000000LL; ++b)
+        {
+            if (b == 0)
+                chain.start (Transfers::kTransmitBank, 4);
+            for (size_t k = 0; k < automated.size(); ++k)
+                c.setParameterValue (automated[k], (b + (int) k) % (table.maximum (automated[k]) + 1));
+            c.takeNotifications();
+            bench.clock->advance (block);
+            while (! finished && nextTick <= bench.clock->nowMicroseconds())
+            {
+                finished = chain.tick().finished;
+                nextTick += Transfers::kTickMilliseconds * 1000;
+            }
+        }
+        bench.drain();
+        bench.standIn.waitUntilIdle();
+        const double wire = 99.0 * ProgramDump::kProgramDumpBytes / OutputLink::kDinBytesPerSecond;
+        ratio = finished ? (double) (bench.devices->getCableFreeAt() - start) / 1.0e6 / wire : 0.0;
+        const auto theirs = bench.standIn.getEditBuffer();
+        newestArrived = 1.0;
+        for (auto position : automated)
+            if (theirs[(size_t) position] != c.getValue (position))
+                newestArrived = 0.0;
+        if (! finished)
+            state.SkipWithError ("the transmit never ended");
+    }
+    state.counters["wall_over_wire"] = ratio;
+    state.counters["newest_values_arrived"] = newestArrived;
+}
+BENCHMARK (transmitBankWhileAutomating)->Iterations (1)->Unit (benchmark::kMillisecond);
+
 // All 624 host parameters automated every block (48 kHz, 512 samples) for ten seconds while a knob
 // ("LPF Freq") is dragged by hand, a new value every block. For every value the knob is given: the
 // time until the cable has carried it or a newer one, to the last byte.

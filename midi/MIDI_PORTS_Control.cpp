@@ -1,4 +1,5 @@
 #include "midi/MIDI_PORTS_Control.h"
+#include "model/ProgramDump.h"
 
 #include <algorithm>
 
@@ -303,27 +304,27 @@ void MIDI_PORTS_Control::sendPacedNrpn (int channel, int position, int nrpn, int
         if (! outputOpen)
             return;
 
+        // A knob moved by hand overtakes the automation of the same parameter: the older automated
+        // value must not follow it.
+        if (! automation)
+            withdrawAutomationLocked (position);
+
         // A parameter still waiting takes the newest value, unless a message the instrument must hear
         // first (a program change, a note, a dump) stands behind it.
         for (auto i = firstLane.rbegin(); i != firstLane.rend() && i->isParameter(); ++i)
             if (i->position == position)
             {
                 *i = waiting;
+                if (automation)
+                    withdrawAutomationLocked (position);
                 return;
             }
 
         auto& slot = automationWaiting[(size_t) position];
-        if (automationQueued[(size_t) position])
+        if (automation && automationQueued[(size_t) position])
         {
-            if (automation)
-            {
-                slot = waiting;
-                return;
-            }
-            // A knob moved by hand overtakes the automation of the same parameter.
-            automationQueued[(size_t) position] = false;
-            automationOrder.erase (std::find (automationOrder.begin(), automationOrder.end(), position));
-            queuedBytes -= kNrpnBytes;
+            slot = waiting;
+            return;
         }
 
         if (automation)
@@ -335,10 +336,42 @@ void MIDI_PORTS_Control::sendPacedNrpn (int channel, int position, int nrpn, int
         else
         {
             firstLane.push_back (waiting);
+            firstLaneBytes += kNrpnBytes;
         }
         queuedBytes += kNrpnBytes;
     }
     wakePacer();
+}
+
+// Under queueLock.
+void MIDI_PORTS_Control::withdrawAutomationLocked (int position)
+{
+    if (! automationQueued[(size_t) position])
+        return;
+    automationQueued[(size_t) position] = false;
+    automationOrder.erase (std::find (automationOrder.begin(), automationOrder.end(), position));
+    queuedBytes -= kNrpnBytes;
+}
+
+bool MIDI_PORTS_Control::replacesProgram (const Waiting& w)
+{
+    for (const auto& m : w.messages)
+    {
+        const auto* d = m.getRawData();
+        const int n = m.getRawDataSize();
+        if (n >= 1 && (d[0] & 0xF0) == 0xC0)
+            return true;
+        if (n >= 4 && d[0] == 0xF0 && d[1] == ProgramDump::kManufacturerDsi && d[3] == ProgramDump::kEditBufferData)
+            return true;
+    }
+    return false;
+}
+
+void MIDI_PORTS_Control::setAutomationHeld (bool held)
+{
+    automationHeld = held;
+    if (! held)
+        wakePacer();
 }
 
 int MIDI_PORTS_Control::bytesOf (const Waiting& w)
@@ -356,7 +389,18 @@ void MIDI_PORTS_Control::enqueuePaced (Waiting waiting)
     const juce::ScopedLock ql (queueLock);
     if (! outputOpen)
         return;
-    queuedBytes += bytesOf (waiting);
+    if (replacesProgram (waiting))
+    {
+        // The automation still waiting belongs to the program about to be replaced; the editor
+        // already holds the new one (a loaded program, or the dump's own bytes).
+        queuedBytes -= (int64_t) automationOrder.size() * kNrpnBytes;
+        for (auto position : automationOrder)
+            automationQueued[(size_t) position] = false;
+        automationOrder.clear();
+    }
+    const int bytes = bytesOf (waiting);
+    queuedBytes += bytes;
+    firstLaneBytes += bytes;
     firstLane.push_back (std::move (waiting));
 }
 
@@ -366,6 +410,7 @@ void MIDI_PORTS_Control::clearPacedLocked()
     automationOrder.clear();
     automationQueued.fill (false);
     queuedBytes = 0;
+    firstLaneBytes = 0;
     alarmSet = false;
 }
 
@@ -415,7 +460,7 @@ bool MIDI_PORTS_Control::pumpPaced()
         }
 
         const juce::ScopedLock ql (queueLock);
-        if (alarmSet || (firstLane.empty() && automationOrder.empty()))
+        if (alarmSet || (firstLane.empty() && (automationOrder.empty() || automationHeld)))
             return true;
     }
 }
@@ -458,7 +503,7 @@ bool MIDI_PORTS_Control::takeNextPaced (Waiting& next, int64_t now)
 {
     const juce::ScopedLock ql (queueLock);
     const bool fromFirst = ! firstLane.empty();
-    if (! fromFirst && automationOrder.empty())
+    if (! fromFirst && (automationOrder.empty() || automationHeld))
         return false;
 
     const auto& head = fromFirst ? firstLane.front() : automationWaiting[(size_t) automationOrder.front()];
@@ -473,6 +518,7 @@ bool MIDI_PORTS_Control::takeNextPaced (Waiting& next, int64_t now)
     {
         next = std::move (firstLane.front());
         firstLane.pop_front();
+        firstLaneBytes -= bytes;
     }
     else
     {
@@ -527,6 +573,19 @@ int64_t MIDI_PORTS_Control::getBacklogMicroseconds()
     {
         const juce::ScopedLock ql (queueLock);
         waiting = queuedBytes;
+    }
+    return std::max<int64_t> (0, wireFreeAt - now) + meter.microsecondsFor (waiting);
+}
+
+int64_t MIDI_PORTS_Control::getBacklogBeforeNextMicroseconds()
+{
+    if (! paced)
+        return 0;
+    const int64_t now = clock->nowMicroseconds();
+    int64_t waiting;
+    {
+        const juce::ScopedLock ql (queueLock);
+        waiting = firstLaneBytes;
     }
     return std::max<int64_t> (0, wireFreeAt - now) + meter.microsecondsFor (waiting);
 }

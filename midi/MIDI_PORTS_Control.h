@@ -21,9 +21,12 @@
 // has room for it: messages wait in two lanes, emptied on the clock's thread, at once and then each
 // time the cable has room for the next. Everything but host automation waits in the first lane, in
 // order; host automation waits in the second, served when the first is empty. A parameter that
-// waits takes the newest value given to it, so a drag or an automation ramp always ends on its last
-// value, and its NRPN is made when it goes, against what the cable last carried, so the sequence is
-// always whole. Nothing is ever dropped.
+// waits takes the newest value given to it, whichever lane it waits in, so a drag or an automation
+// ramp always ends on its last value, and its NRPN is made when it goes, against what the cable last
+// carried, so the sequence is always whole. A message that replaces the program the instrument plays
+// (a program change, an edit-buffer dump) is a barrier: automation still waiting for the program it
+// replaces is dropped (the new program, or the dump, already holds what the editor has), so no old
+// value ever lands on the new program. Nothing else is ever dropped.
 class MIDI_PORTS_Control
 {
 public:
@@ -89,6 +92,11 @@ public:
 
     // How long until everything handed over and everything waiting has left the cable; 0 on a fast link.
     int64_t getBacklogMicroseconds();
+    // The same without the automation lane: how long until a message queued now would go.
+    int64_t getBacklogBeforeNextMicroseconds();
+    // While held (a bank transmit), host automation waits, newest value per parameter, and goes
+    // once released: the dumps keep the cable to themselves.
+    void setAutomationHeld (bool held);
 
 private:
     struct Waiting
@@ -111,6 +119,8 @@ private:
     bool takeNextPaced (Waiting& next, int64_t now);
     std::vector<juce::MidiMessage> encodePacedNrpn (const Waiting& w);
     static int bytesOf (const Waiting& w);
+    static bool replacesProgram (const Waiting& w);
+    void withdrawAutomationLocked (int position);
     void clearPacedLocked();
     void updatePaced();
 
@@ -137,7 +147,8 @@ private:
     std::deque<int> automationOrder;
     std::array<Waiting, kPositions> automationWaiting {};
     std::array<bool, kPositions> automationQueued {};
-    int64_t queuedBytes = 0;
+    int64_t queuedBytes = 0, firstLaneBytes = 0;
+    std::atomic<bool> automationHeld { false };
     bool alarmSet = false;
     OutputLink::Meter meter;
     std::atomic<int64_t> wireFreeAt { 0 }; // the meter's end, for whoever asks without the output

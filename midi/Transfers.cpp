@@ -107,11 +107,16 @@ void ChainedTransfer::start (int newMode, int firstBank)
     // "Transmit Program <bank> to:" sends the bank that is current when the chain starts.
     sourceBank = controller.getCurrentBank();
     transmitting = true;
+    // Host automation waits for the dumps (its newest values go after them): on a DIN cable it
+    // would otherwise keep the chain from ever finding the cable free.
+    controller.getPorts().setAutomationHeld (true);
 }
 
 void ChainedTransfer::finish()
 {
     controller.finishChainedTransfer();
+    if (transmitting)
+        controller.getPorts().setAutomationHeld (false);
     transmitting = false;
     draining = false;
 }
@@ -129,7 +134,7 @@ ChainedTransfer::Step ChainedTransfer::tick()
     // The last dump was handed over: the chain ends when the cable has carried it.
     if (draining)
     {
-        if (ports.isOutputOpen() && ports.getBacklogMicroseconds() > 0)
+        if (ports.isOutputOpen() && ports.getBacklogBeforeNextMicroseconds() > 0)
         {
             step.waiting = true;
             return step;
@@ -153,7 +158,7 @@ ChainedTransfer::Step ChainedTransfer::tick()
     // through with the last before the next tick, so the port always holds the next one ready and
     // the cable never idles, yet never more than one waits (the progress is the cable's, and
     // "CANCEL" stops what has not gone).
-    if (ports.isOutputOpen() && ports.getBacklogMicroseconds() > Transfers::kTickMilliseconds * 1000)
+    if (ports.isOutputOpen() && ports.getBacklogBeforeNextMicroseconds() > Transfers::kTickMilliseconds * 1000)
     {
         step.waiting = true;
         return step;
@@ -174,7 +179,7 @@ ChainedTransfer::Step ChainedTransfer::tick()
             if (last)
             {
                 // A fast link has taken it already; a DIN cable still carries the last dumps.
-                if (ports.getBacklogMicroseconds() > 0)
+                if (ports.getBacklogBeforeNextMicroseconds() > 0)
                 {
                     draining = true;
                     return step;

@@ -431,3 +431,138 @@ TEST (DinLink, AKnobOvertakesAutomationAndMessagesKeepTheirOrder)
     EXPECT_EQ (selections, automated + 1);
     EXPECT_EQ (rig.standIn.getEditBuffer()[85], 70);
 }
+
+// Automation waiting for the cable belongs to the program the instrument plays: a program change or
+// an edit-buffer dump queued after it replaces that program, and no old value may land on the new
+// one. The instrument ends on exactly what the editor holds.
+TEST (DinLink, AProgramChangeOrADumpIsABarrierForWaitingAutomation)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void (MidiCntrState&)> replace;
+    };
+    const Case cases[] = {
+        { "program change", [] (MidiCntrState& c) { Transfers::selectStoredProgram (c, 0, 5); } },
+        { "edit-buffer dump",
+          [] (MidiCntrState& c) {
+              c.setCurrentProgram (Prophet12StandIn::standInProgram (3, 3),
+                                   ProgramHistory::Action::of (ProgramHistory::Action::file));
+              Transfers::sendCurrentProgram (c);
+          } },
+    };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.name);
+        DinRig rig;
+        auto& c = *rig.controller;
+        const auto& table = c.getTable();
+        rig.standIn.setProgram (0, 5, c.getSlot (0, 5)); // the instrument's U1 P 6 is ours
+        rig.settle();
+        rig.drain();
+
+        // The host automates 200 parameters; the clock stands still, so most of it waits.
+        int automated = 0;
+        for (int i = 0; i < 624 && automated < 200; ++i)
+        {
+            const int position = table.positionOfAutomationIndex (i);
+            if (position >= ParameterTable::kProgramPositions || table.nrpnOf (position) < 0)
+                continue;
+            c.setParameterValue (position, (c.getValue (position) + 1) % (table.maximum (position) + 1));
+            ++automated;
+        }
+        k.replace (c);
+        rig.drain();
+
+        EXPECT_EQ (rig.devices->getDroppedEvents(), 0);
+        const auto mine = c.getCurrentProgram(), theirs = rig.standIn.getEditBuffer();
+        for (int p = 0; p < ParameterTable::kProgramPositions; ++p)
+            if (table.nrpnOf (p) >= 0)
+                ASSERT_EQ (theirs[(size_t) p], mine[(size_t) p]) << "position " << p;
+    }
+}
+
+// The newest value of a parameter wins, whichever lane it waited in.
+TEST (DinLink, TheNewestValueWinsAcrossTheLanes)
+{
+    DinRig rig;
+    auto& c = *rig.controller;
+    const auto& table = c.getTable();
+    rig.settle();
+    rig.drain();
+    // Fill the kernel's window so that what follows waits.
+    for (int i = 0, n = 0; i < 624 && n < 40; ++i)
+    {
+        const int position = table.positionOfAutomationIndex (i);
+        if (position == 85 || position >= ParameterTable::kProgramPositions || table.nrpnOf (position) < 0)
+            continue;
+        c.setParameterValue (position, (c.getValue (position) + 1) % (table.maximum (position) + 1));
+        ++n;
+    }
+    c.sendParameterNrpn (85, 10);
+    c.sendNoteOn (1, 60, 100); // stands behind the knob's value
+    c.setParameterValue (85, 50);
+    c.storeValue (85, 11);
+    c.sendParameterNrpn (85, 11);
+    c.sendNoteOff (1, 60);
+    rig.drain();
+    EXPECT_EQ (c.getValue (85), 11);
+    EXPECT_EQ (rig.standIn.getEditBuffer()[85], 11);
+}
+
+// A bank transmit while the host automates 24 parameters every block: the dumps keep the cable,
+// the chain ends, and the automation's newest values arrive after the last dump.
+TEST (DinLink, ABankTransmitIsNotStarvedByAutomation)
+{
+    DinRig rig;
+    auto& c = *rig.controller;
+    const auto& table = c.getTable();
+    rig.settle();
+    rig.drain();
+    std::vector<int> automated;
+    for (int i = 0; i < 624 && automated.size() < 24; ++i)
+    {
+        const int position = table.positionOfAutomationIndex (i);
+        if (position < ParameterTable::kProgramPositions && table.nrpnOf (position) >= 0 &&
+            table.maximum (position) > 2)
+            automated.push_back (position);
+    }
+
+    ChainedTransfer chain (c);
+    chain.start (Transfers::kTransmitBank, 1);
+    const int64_t blockMicroseconds = 512 * 1000000 / 48000;
+    const int64_t wireMicroseconds =
+        (int64_t) 99 * ProgramDump::kProgramDumpBytes * 1000000 / OutputLink::kDinBytesPerSecond;
+    int64_t now = 0, nextTick = 0;
+    bool finished = false;
+    for (int block = 0; ! finished && now < 3 * wireMicroseconds; ++block)
+    {
+        for (size_t k = 0; k < automated.size(); ++k)
+            c.setParameterValue (automated[k], (block + (int) k) % (table.maximum (automated[k]) + 1));
+        c.takeNotifications();
+        rig.clock->advance (blockMicroseconds);
+        now += blockMicroseconds;
+        while (! finished && nextTick <= now)
+        {
+            finished = chain.tick().finished;
+            nextTick += Transfers::kTickMilliseconds * 1000;
+        }
+    }
+    ASSERT_TRUE (finished);
+    EXPECT_LE (now, wireMicroseconds * 11 / 10 + Transfers::kTickMilliseconds * 1000);
+    rig.drain();
+
+    EXPECT_EQ (rig.devices->getDroppedEvents(), 0);
+    for (int p = 0; p < 99; ++p)
+        ASSERT_EQ (rig.standIn.getProgram (1, p), c.getSlot (0, p)) << p; // the current bank, sent to U2
+    for (auto position : automated)
+        EXPECT_EQ (rig.standIn.getEditBuffer()[(size_t) position], c.getValue (position)) << position;
+    // Nothing of the automation went between the dumps: after the first dump, the next SysEx
+    // follows it directly until the last.
+    const auto heard = rig.standIn.getReceivedMessages();
+    int firstDump = -1, lastDump = -1;
+    for (int i = 0; i < (int) heard.size(); ++i)
+        if (heard[(size_t) i].size() == (size_t) ProgramDump::kProgramDumpBytes)
+            lastDump = i, firstDump = firstDump < 0 ? i : firstDump;
+    EXPECT_EQ (lastDump - firstDump, 98);
+}
