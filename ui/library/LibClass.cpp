@@ -10,16 +10,22 @@ namespace
 constexpr juce::uint32 kBackground = 0xff373535, kDarkLine = 0xff0a0a0a, kStatusText = 0xffcebdbd;
 constexpr int kButtonWidth = 100, kButtonHeight = 34;
 
+bool hasLibraryHeader (const juce::MemoryBlock& content)
+{
+    return content.getSize() >= (size_t) LibraryStore::kMarkerBytes &&
+           memcmp (content.getData(), LibraryStore::kFileHeader, (size_t) LibraryStore::kMarkerBytes) == 0;
+}
+
 // A program bank file picked where a library is expected is read as what it is: by its extension,
-// or because it lacks the library's header and holds program dumps.
+// or because it lacks the library's header and holds program dumps. A single program file is
+// neither a library nor a bank.
 bool isBankFile (const juce::File& file, const juce::MemoryBlock& content)
 {
     if (file.hasFileExtension ("p12b"))
         return true;
-    const bool libraryHeader =
-        content.getSize() >= (size_t) LibraryStore::kMarkerBytes &&
-        memcmp (content.getData(), LibraryStore::kFileHeader, (size_t) LibraryStore::kMarkerBytes) == 0;
-    return ! libraryHeader && FileMan::readProgramBank (content.getData(), content.getSize()).has_value();
+    if (file.hasFileExtension ("p12p"))
+        return false;
+    return ! hasLibraryHeader (content) && FileMan::readProgramBank (content.getData(), content.getSize()).has_value();
 }
 
 // Stages the programs of a bank file (none when it holds no program dump).
@@ -395,8 +401,15 @@ void LibClass::loadMenuChosen (int item)
                 safe->stageSysEx (file, content);
             else if (isBankFile (file, content))
                 stageBank (s, FileMan::readProgramBank (content.getData(), content.getSize()));
-            else
+            else if (hasLibraryHeader (content))
                 s.stageFromImage (content.getData(), content.getSize(), (size_t) LibraryStore::kMarkerBytes);
+            else
+            {
+                // Read as a library, any other file would be filed as nameless programs of garbage.
+                s.stageFromImage (nullptr, 0, 0);
+                safe->showMessage (file.getFileName() + " is not a library file: nothing was loaded.");
+                return;
+            }
             if (s.getNumPending() == 0)
             {
                 s.stageFromImage (nullptr, 0, 0);

@@ -224,14 +224,17 @@ TEST_F (LibraryPage, ImportSourcesWithoutProgramsChangeNothing)
         const char* file;
         size_t bytes;
     };
-    for (const auto& k : { Case { LibClass::kFromLibraryFile, "short.p12l", 13 + 1023 },
+    for (const auto& k : { Case { LibClass::kFromLibraryFile, "short.p12l", 0 },
                            Case { LibClass::kFromLibraryFile, "empty.p12b", 5000 },
                            Case { LibClass::kFromLibraryFile, "empty.syx", 5000 },
                            Case { LibClass::kFromProgramBankFile, "empty.syx", 5000 },
                            Case { LibClass::kFromProgramBankFile, "empty.p12b", 500 } })
     {
         SCOPED_TRACE (k.file);
-        dialogs->answers = { writeFile (k.file, juce::MemoryBlock (k.bytes, true)) };
+        // A library's header with less than a record after it.
+        const auto content = k.bytes > 0 ? juce::MemoryBlock (k.bytes, true)
+                                         : juce::MemoryBlock (libraryImage ({ kA }).getData(), 13 + 1023);
+        dialogs->answers = { writeFile (k.file, content) };
         page->loadMenuChosen (k.item);
         EXPECT_FALSE (asking());
         EXPECT_EQ (recordsOf (store()), std::vector<Record> { kA });
@@ -259,6 +262,51 @@ TEST_F (LibraryPage, ImportSourcesWithoutProgramsChangeNothing)
     page->loadMenuChosen (LibClass::kFromLibraryFile);
     EXPECT_FALSE (asking());
     EXPECT_EQ (store().getNumPending(), 0);
+}
+
+// "From Library File" takes a library by its header: any other file (a single program file among
+// them) is refused with a message, into an empty library as into a full one, and nothing is filed,
+// asked or played.
+TEST_F (LibraryPage, FromLibraryFileRefusesWhatIsNotALibrary)
+{
+    juce::MemoryBlock noHeader ("Mopho  Libr  ", 13); // one blank where ">" belongs
+    noHeader.append (kC.data(), kC.size());
+    noHeader.append (kD.data(), kD.size());
+    struct Case
+    {
+        const char* file;
+        juce::MemoryBlock content;
+    };
+    const Case cases[] = {
+        { "one.p12p", SysExFixture::editBufferDump (kC) },
+        { "notes.txt", juce::MemoryBlock (3000, true) },
+        { "headless.p12l", noHeader },
+    };
+    for (const bool empty : { true, false })
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (c.file) + (empty ? " into an empty library" : ""));
+            if (empty)
+                store().clear();
+            else
+                fill ({ kA });
+            const auto before = recordsOf (store());
+            const auto current = rig.controller().getCurrentProgram();
+            dialogs->answers = { writeFile (c.file, c.content) };
+            page->loadMenuChosen (LibClass::kFromLibraryFile);
+
+            EXPECT_FALSE (asking());
+            EXPECT_EQ (recordsOf (store()), before);
+            EXPECT_EQ (store().getNumPending(), 0);
+            EXPECT_EQ (rig.controller().getCurrentProgram(), current);
+            ASSERT_NE (page->getMessageBox(), nullptr);
+            EXPECT_EQ (page->getMessageBox()->getText(),
+                       juce::String (c.file) + " is not a library file: nothing was loaded.");
+            page->getMessageBox()->getOkButton().notifyClicked();
+            GuiRig::pump (20);
+        }
+    }
 }
 
 TEST_F (LibraryPage, ImportsFromInstrumentBanksAndPresetBank)
