@@ -126,24 +126,29 @@ bool LibraryStore::matchesSearch (const uint8_t* record) const noexcept
 
 // ---- Editing ---------------------------------------------------------------------------------------
 
-void LibraryStore::addProgram (const juce::String& name, const void* data, size_t size)
+LibraryStore::Record LibraryStore::namedRecord (const juce::String& name, const void* data, size_t size)
 {
     DSI_Program program;
     if (size == kRecord)
         program.setData (data, size);
     program.setName (name);
-    const auto& record = program.getData();
+    return program.getData();
+}
 
-    const bool added = ! contains (record);
-    if (added)
-        records.insert (records.end(), record.begin(), record.end());
+bool LibraryStore::addProgram (const juce::String& name, const void* data, size_t size)
+{
+    const auto record = namedRecord (name, data, size);
+    // Selecting a row plays it: a copy already filed must not select whatever row is last.
+    if (contains (record))
+        return false;
+    records.insert (records.end(), record.begin(), record.end());
 
     rebuildRows (filterMode);
-    if (added)
-        recordsChanged();
+    recordsChanged();
     // A program the search does not take is not among the rows: then the last row is another one.
     if ((filterMode == 0 || record[ProgramDump::kCategoryOffset] == filterCategory) && matchesSearch (record.data()))
         selectRow (getRowCount() - 1);
+    return true;
 }
 
 void LibraryStore::removeSelected()

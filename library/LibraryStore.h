@@ -70,9 +70,11 @@ public:
     int getMatchCount() const noexcept { return matchCount; }
 
     // ---- Editing --------------------------------------------------------------------------------
-    // The data (1024 bytes, else the default program) renamed by the name rule, appended unless an
-    // equal record is already there.
-    void addProgram (const juce::String& name, const void* data, size_t size);
+    // The data (1024 bytes, else the default program) renamed by the name rule.
+    static Record namedRecord (const juce::String& name, const void* data, size_t size);
+    // Appends namedRecord (name, data, size) and selects it when the list shows it. When an equal
+    // record is already there nothing changes (the rows and the selection stay) and false comes back.
+    bool addProgram (const juce::String& name, const void* data, size_t size);
     void removeSelected();
     // Renames the selected record and files it under `category`; the list then shows that
     // category (filter mode 1 with the filter category).

@@ -113,9 +113,21 @@ TEST (Library, DuplicatesAndImports)
 {
     LibraryStore store;
     const auto current = program ("Current", 4);
-    store.addProgram ("Current", current.data(), 1024);
-    store.addProgram ("Current", current.data(), 1024); // the same program twice: one record
-    EXPECT_EQ (store.getNumRecords(), 1);
+    EXPECT_TRUE (store.addProgram ("Current", current.data(), 1024));
+    EXPECT_TRUE (store.addProgram ("Other", current.data(), 1024));
+    store.selectRow (0);
+
+    // The same program twice: one record, and nothing else changes either (a selection plays the
+    // program, so none may move to another row).
+    ListenerLog log;
+    store.addListener (&log);
+    EXPECT_FALSE (store.addProgram ("Current", current.data(), 1024));
+    EXPECT_EQ (store.getNumRecords(), 2);
+    EXPECT_EQ (store.getSelectedRow(), 0);
+    EXPECT_TRUE (log.events.empty());
+    store.removeListener (&log);
+    store.selectRow (1);
+    store.removeSelected();
     EXPECT_TRUE (store.contains (current));
 
     // The same record twice in an import is staged once; the library is not consulted.

@@ -549,11 +549,17 @@ void LibClass::addCurrent()
     // The program as it is now is what gets filed, whatever happens before OK.
     const auto current = processor.getController().getCurrentProgram();
     programToAdd = current;
-    const auto name = storedName (current.data()).trimEnd();
     if (getStore().contains (current))
-        ask (name + " Program already exists in the library.", {}, {}, {}, "OK", -1, kExistsCode, 0);
+        tellAlreadyFiled (current);
     else
-        ask ("Program name:", name, "CANCEL", "OK", {}, current[ProgramDump::kCategoryOffset], kAddCode, 0);
+        ask ("Program name:", storedName (current.data()).trimEnd(), "CANCEL", "OK", {},
+             current[ProgramDump::kCategoryOffset], kAddCode, 0);
+}
+
+void LibClass::tellAlreadyFiled (const ProgramDump::Record& record)
+{
+    ask (storedName (record.data()).trimEnd() + " Program already exists in the library.", {}, {}, {}, "OK", -1,
+         kExistsCode, 0);
 }
 
 // ---- Answers ---------------------------------------------------------------------------------------
@@ -624,7 +630,10 @@ void LibClass::textOkPressed (int code, int value)
             text = "Untitled";
         auto copy = programToAdd;
         copy[ProgramDump::kCategoryOffset] = (uint8_t) overlay->getCategory();
-        store.addProgram (text, copy.data(), copy.size());
+        // Named and filed under its category, the copy can equal a record already there: then
+        // nothing is added, nothing selected and nothing played, and the user is told.
+        if (! store.addProgram (text, copy.data(), copy.size()))
+            tellAlreadyFiled (LibraryStore::namedRecord (text, copy.data(), copy.size()));
     }
     updateVisibility();
 }

@@ -166,6 +166,7 @@ private:
     void rename();
     void deleteSelected();
     void addCurrent();
+    void tellAlreadyFiled (const ProgramDump::Record& record);
     void afterStaging();
     void stageSysEx (const juce::File& file, const juce::MemoryBlock& content);
     void leaveSearchField();

@@ -108,10 +108,12 @@ void ProgramListView::mouseDown (const juce::MouseEvent& e)
         return;
     }
 
-    if (pos.x <= 0 || getNumRows() <= 0)
+    // Below the last row there is no row: a press there (or the first press of a double click) must
+    // not play the last one.
+    const int row = firstVisibleRow + juce::jmax (0, pos.y) / kRowHeight;
+    if (pos.x <= 0 || row >= getNumRows())
         return;
     pressedInRows = true;
-    const int row = juce::jmin (getNumRows() - 1, firstVisibleRow + juce::jmax (0, pos.y) / kRowHeight);
     rowPressed (row, e);
 }
 

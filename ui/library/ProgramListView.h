@@ -7,7 +7,7 @@
 // category; the selected row lit and bold. A scroll bar stands right of the rows only when there are
 // more rows than fit. The owner of the rows says what each row shows and what a press does.
 //
-// Mouse: a press at 0 < x < 272 presses the row under it (clamped to the last row); dragging past
+// Mouse: a press at 0 < x < 272 presses the row under it (below the last row: none); dragging past
 // the top or bottom scrolls one row per drag event; on the scroll bar a press on the thumb drags it,
 // a press above or below steps one row and repeats every 200 ms while held; the wheel steps one row.
 // Only a double click on a row counts as one.

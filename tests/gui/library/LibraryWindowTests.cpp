@@ -384,6 +384,72 @@ TEST_F (LibraryPage, AddCurrentFilesTheNamedCopyAndMakesItCurrent)
     EXPECT_EQ (rig.controller().getCurrentProgram(), expected);
 }
 
+// Named and categorised in the question, the copy can equal a record already filed: nothing is
+// added, selected or played, and the user is told.
+TEST_F (LibraryPage, AddCurrentOfACopyAlreadyFiledLoadsNothing)
+{
+    const auto current = program ("Golf", 4, 0x23);
+    auto recategorised = current;
+    recategorised[ProgramDump::kCategoryOffset] = 9;
+    const auto filed = LibraryStore::namedRecord ("Hotel", recategorised.data(), recategorised.size());
+    rig.controller().setCurrentProgram (current);
+    fill ({ filed, kA }); // the last row is another program
+    rig.settle();
+    rig.standIn.clearReceivedMessages();
+
+    press (page->getAddCurrentButton());
+    ASSERT_EQ (overlay().getTitle(), "Program name:");
+    overlay().setText ("Hotel");
+    overlay().categoryMenuChosen (9 + 1);
+    press (overlay().getOkButton());
+
+    EXPECT_EQ (recordsOf (store()), (std::vector<Record> { filed, kA }));
+    EXPECT_EQ (store().getSelectedRow(), -1);
+    rig.settle();
+    EXPECT_EQ (rig.controller().getCurrentProgram(), current);
+    EXPECT_EQ (rig.standIn.countReceived (kEditBufferDump), 0);
+    ASSERT_TRUE (asking());
+    EXPECT_EQ (overlay().getTitle(), "Hotel Program already exists in the library.");
+}
+
+// A press on no row (below the last one, also the first press of a double click there) selects and
+// plays nothing; a press on a row still does.
+TEST_F (LibraryPage, APressBelowTheLastRowLoadsNothing)
+{
+    const auto current = program ("India", 2, 0x24);
+    rig.controller().setCurrentProgram (current);
+    fill ({ kA, kB, kC });
+    Mouse (page->getCategoryPanel().getButton (3)).click (10.0f, 5.0f); // Alpha and Charlie
+    GuiRig::pump();
+    ASSERT_EQ (store().getRowCount(), 2);
+    rig.settle();
+    rig.standIn.clearReceivedMessages();
+
+    auto& list = page->getList();
+    struct Case
+    {
+        const char* what;
+        float y;
+    };
+    for (const auto& c : { Case { "just below the last row", 2 * 34 + 2.0f }, Case { "at the foot", 500.0f } })
+    {
+        SCOPED_TRACE (c.what);
+        Mouse mouse (list);
+        mouse.click (100.0f, c.y);
+        mouse.press (100.0f, c.y); // the second press of a double click, then the double click
+        mouse.doubleClick (100.0f, c.y);
+        mouse.release (100.0f, c.y);
+        EXPECT_EQ (store().getSelectedRow(), -1);
+    }
+    rig.settle();
+    EXPECT_EQ (rig.controller().getCurrentProgram(), current);
+    EXPECT_EQ (rig.standIn.countReceived (kEditBufferDump), 0);
+
+    clickRow (1);
+    rig.settle();
+    EXPECT_EQ (rig.controller().getCurrentProgram(), kC);
+}
+
 TEST_F (LibraryPage, SelectingRowsSendsTheRecordAsEditBufferEveryTime)
 {
     fill ({ kA, kB, kC });
@@ -865,10 +931,7 @@ TEST_F (LibraryPage, ListScrollsOnlyWhenRowsDoNotFit)
     drag.release (315.0f, 2000.0f);
     EXPECT_EQ (list.getFirstVisibleRow(), 40 - 15);
 
-    // A press below the last row selects the last row; names show control codes as "A".
-    fill ({ kA, kB });
-    Mouse (list).click (100.0f, 400.0f);
-    EXPECT_EQ (store().getSelectedRow(), 1);
+    // Names show control codes as "A".
     auto odd = kA;
     odd[ProgramDump::kNameOffset] = 7;
     odd[ProgramDump::kNameOffset + 1] = 200;
