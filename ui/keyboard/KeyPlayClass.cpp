@@ -161,9 +161,10 @@ void KeyPlayClass::playSemitone (int semitone)
     if (note >= 128 || sounding[(size_t) note] != 0)
         return;
 
-    sounding[(size_t) note] = 1;
-    letterNotes[(size_t) semitone] = note;
+    // The note is stopped on the channel it started on, whatever the channel is by then.
     const int channel = state.getMidiChannel();
+    sounding[(size_t) note] = (uint8_t) channel;
+    letterNotes[(size_t) semitone] = note;
     state.sendNoteOn (channel, note, velocity);
     showMessage ("Play Chn: " + juce::String (channel) + " Key: " + noteName (note) +
                  " Vel: " + juce::String (velocity));
@@ -171,10 +172,14 @@ void KeyPlayClass::playSemitone (int semitone)
 
 void KeyPlayClass::allNotesOff()
 {
+    // Every note on the channel in use; a note this panel started on another channel stops there too.
     const int channel = state.getMidiChannel();
     for (int note = 0; note < 128; ++note)
     {
+        const int startedOn = sounding[(size_t) note];
         sounding[(size_t) note] = 0;
+        if (startedOn != 0 && startedOn != channel)
+            state.sendNoteOff (startedOn, note);
         state.sendNoteOff (channel, note);
     }
     letterNotes.fill (-1);
@@ -191,9 +196,10 @@ bool KeyPlayClass::keyStateChanged (bool)
         if (note < 0 || sounding[(size_t) note] == 0 || isLetterKeyDown (kNoteLetters[i] - 32))
             continue;
 
+        const int channel = sounding[(size_t) note];
         sounding[(size_t) note] = 0;
         letterNotes[i] = -1;
-        state.sendNoteOff (state.getMidiChannel(), note);
+        state.sendNoteOff (channel, note);
         return false;
     }
     return false;
@@ -201,10 +207,10 @@ bool KeyPlayClass::keyStateChanged (bool)
 
 void KeyPlayClass::releaseHeldNotes()
 {
-    const int channel = state.getMidiChannel();
     for (int note = 0; note < 128; ++note)
     {
-        if (sounding[(size_t) note] == 0)
+        const int channel = sounding[(size_t) note];
+        if (channel == 0)
             continue;
         sounding[(size_t) note] = 0;
         state.sendNoteOff (channel, note);

@@ -88,6 +88,7 @@ private:
     float fontHeight = 12.0f;
     juce::Font font { "Arial", 12.0f, juce::Font::plain };
     juce::String message;
+    // Per note: the MIDI channel (1..16) it was started on while it sounds, 0 while silent.
     std::array<uint8_t, 128> sounding {};
     // The note each of the twelve letter keys started, or -1: its release stops that note even
     // when the octave has moved while the key was held.

@@ -67,7 +67,8 @@ void PianoKey::play (int y)
 
     velocity = v;
     soundingNote = note;
-    state.sendNoteOn (state.getMidiChannel(), note, velocity);
+    soundingChannel = state.getMidiChannel();
+    state.sendNoteOn (soundingChannel, note, velocity);
     sounding = true;
     startTimer (kOnDelayMs);
     sendChangeMessage();
@@ -78,9 +79,9 @@ void PianoKey::release()
     if (! sounding)
         return;
 
-    // The octave strip may have moved while the key was held: stopping the note of the new octave
-    // would leave the instrument holding the old one.
-    state.sendNoteOff (state.getMidiChannel(), soundingNote);
+    // The octave strip or the MIDI channel may have moved while the key was held: stopping the note
+    // of the new octave or on the new channel would leave the instrument holding the old one.
+    state.sendNoteOff (soundingChannel, soundingNote);
     soundingNote = -1;
     sounding = false;
     startTimer (kOffDelayMs);

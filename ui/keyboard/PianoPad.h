@@ -30,7 +30,7 @@ public:
     // Starts the note; y (pixels from the top of the key) sets the velocity when the play velocity
     // asks for it (below 6).
     void play (int y);
-    // Stops the note it started, even when the octave has moved since.
+    // Stops the note it started, even when the octave or the channel has moved since.
     void release();
 
     // The velocity a press at y gives when the play velocity leaves it to the click, or -1 when the
@@ -58,7 +58,7 @@ private:
     float scale = 1.0f;
     bool drawnPressed = false, sounding = false;
     int velocity = 0;
-    int soundingNote = -1;
+    int soundingNote = -1, soundingChannel = 1;
     juce::Rectangle<int> hitBox;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PianoKey)

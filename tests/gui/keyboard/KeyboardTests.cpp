@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 namespace
@@ -650,4 +651,64 @@ TEST_F (KeyboardTest, ThePanelGoingStopsEveryNoteItStarted)
             EXPECT_TRUE (rig.sentMessages().empty());
         }
     }
+}
+
+// The channel changes while a note sounds (the channel menu): the note still stops on the channel it
+// started on, however it ends; on the new channel it would hang on the old one.
+TEST_F (KeyboardTest, NotesStopOnTheChannelTheyStartedOn)
+{
+    using Step = std::function<void (std::unique_ptr<KeyBrd>&, Mouse&)>;
+    const Step letter = [] (auto& panel, Mouse&) { panel->getPlayPanel().keyPressed (juce::KeyPress ('z')); };
+    const Step pianoKey = [] (auto& panel, Mouse& mouse) {
+        const auto at = onKey (panel->getPiano(), 4, 60.0f);
+        mouse.press (at.x, at.y);
+    };
+    struct Case
+    {
+        const char* how;
+        Step start, end;
+        int note;
+    };
+    const Case cases[] = {
+        // Nothing holds Z down on the test's display: the next key-state change is its release.
+        { "letter released", letter, [] (auto& panel, Mouse&) { panel->getPlayPanel().keyStateChanged (false); }, 36 },
+        { "play panel loses the focus", letter,
+          [] (auto& panel, Mouse&) { panel->getPlayPanel().focusLost (juce::Component::focusChangedDirectly); }, 36 },
+        { "keyboard panel closed", letter, [] (auto& panel, Mouse&) { panel.reset(); }, 36 },
+        { "piano key released", pianoKey,
+          [] (auto& panel, Mouse& mouse) {
+              const auto at = onKey (panel->getPiano(), 4, 60.0f);
+              mouse.release (at.x, at.y);
+          },
+          28 },
+        { "piano closed", pianoKey, [] (auto& panel, Mouse&) { panel.reset(); }, 28 },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.how);
+        rig.controller().setMidiChannel (1);
+        auto panel = std::make_unique<KeyBrd> (rig.controller());
+        Mouse mouse (panel->getPiano().getOverlay());
+        rig.clearSent();
+        c.start (panel, mouse);
+        rig.controller().setMidiChannel (2);
+        c.end (panel, mouse);
+        EXPECT_EQ (rig.sentMessages(), (std::vector<Bytes> { noteOn (1, c.note, 100), noteOff (1, c.note) }));
+    }
+
+    // Space stops every note on the channel in use, and what still sounds on its own channel.
+    HeldKeysPlayPanel panel (rig.controller(), KeyPlayClass::kKeyboardPanel);
+    rig.controller().setMidiChannel (1);
+    panel.press ('z');
+    rig.controller().setMidiChannel (2);
+    rig.clearSent();
+    panel.keyPressed (juce::KeyPress (juce::KeyPress::spaceKey));
+    const auto sent = rig.sentMessages();
+    ASSERT_EQ (sent.size(), 129u);
+    EXPECT_EQ (std::count (sent.begin(), sent.end(), noteOff (1, 36)), 1);
+    for (int note = 0; note < 128; ++note)
+        EXPECT_EQ (std::count (sent.begin(), sent.end(), noteOff (2, note)), 1) << note;
+    rig.clearSent();
+    panel.lift ('z');
+    EXPECT_TRUE (rig.sentMessages().empty());
 }

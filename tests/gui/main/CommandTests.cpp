@@ -116,6 +116,18 @@ TEST (Commands, ChannelMenu)
     EXPECT_EQ (rig.main->getEditorPanel().getAppBar().getChannelLabel().getText(), "Chan: 5");
     // The file keeps the old channel until the next save.
     EXPECT_EQ (SettingsFiles::loadSettings (rig.controller().getFolder().settingsFile())[6], fileBefore[6]);
+
+    // Z held on the play panel across the choice of another channel stops where it started.
+    auto& play = rig.main->getKeyboard().getPlayPanel();
+    rig.clearSent();
+    play.keyPressed (juce::KeyPress ('z'));
+    rig.main->menuChosen (Menu::channel, 2);
+    play.keyStateChanged (false); // nothing holds Z down on the test's display: its release
+    std::vector<std::vector<uint8_t>> notes;
+    for (const auto& m : rig.sentMessages())
+        if ((m[0] & 0xE0) == 0x80)
+            notes.push_back (m);
+    EXPECT_EQ (notes, (std::vector<std::vector<uint8_t>> { { 0x94, 36, 100 }, { 0x84, 36, 0 } }));
 }
 
 TEST (Commands, ClipboardCopyAndPaste)
