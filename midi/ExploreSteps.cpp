@@ -26,12 +26,12 @@ void endAudition (MidiCntrState& controller)
     controller.sendSysEx (ProgramDump::editBufferDump (controller.getShownProgram()));
 }
 
-BlendDrag::BlendDrag (MidiCntrState& c, const Record& o) : controller (c), other (o)
+BlendDrag::BlendDrag (MidiCntrState& c, const Record& from, const Record& o) : controller (c), start (from), other (o)
 {
     // The drag works on the program itself: a compare under way ends, so what is heard is the edit.
     if (controller.isComparing())
         controller.toggleCompare();
-    start = sent = controller.getCurrentProgram();
+    begin = sent = controller.getCurrentProgram();
 }
 
 void BlendDrag::moveTo (double t) { send (Explore::blend (start, other, t), false); }
@@ -40,7 +40,7 @@ bool BlendDrag::release (double t)
 {
     const auto final = Explore::blend (start, other, t);
     send (final, true);
-    if (final == start)
+    if (final == begin)
         return false;
     controller.setCurrentProgram (final, ProgramHistory::Action::of (ProgramHistory::Action::blend));
     controller.postNotification (Notification::kProgramReplaced);

@@ -20,16 +20,17 @@ void audition (MidiCntrState& controller, const Record& variant);
 // The instrument plays the program again (after an audition that was not kept).
 void endAudition (MidiCntrState& controller);
 
-// A drag of the blend slider from the current program towards `other`. While it moves only the
-// parameters that changed go out, as NRPN (a DIN link keeps each one's newest value); the editor
-// shows them; the program itself changes once, on release, as one step.
+// A drag of the blend slider between `from` and `other` (`from` is the current program, or where an
+// earlier drag between the same two started). While it moves only the parameters that changed go
+// out, as NRPN (a DIN link keeps each one's newest value), and the editor shows them; the program
+// itself changes once, on release, as one step.
 class BlendDrag
 {
 public:
-    BlendDrag (MidiCntrState& controller, const Record& other);
+    BlendDrag (MidiCntrState& controller, const Record& from, const Record& other);
 
     void moveTo (double t);
-    // The blend at `t` becomes the program. False when it equals the program it started from.
+    // The blend at `t` becomes the program. False when it is the program the drag began on.
     bool release (double t);
 
     const Record& heard() const noexcept { return sent; }
@@ -40,6 +41,6 @@ private:
     void send (const Record& next, bool whole);
 
     MidiCntrState& controller;
-    Record start, other, sent;
+    Record start, other, begin, sent;
 };
 } // namespace ExploreSteps

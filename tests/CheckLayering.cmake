@@ -22,7 +22,8 @@ set(layers
     "ui/editor:model settings midi library plugin ui/look ui/controls ui/keyboard ui/editor"
     "ui/setup:model settings midi library plugin ui/look ui/controls ui/setup"
     "ui/library:model settings midi library plugin ui/look ui/controls ui/keyboard ui/library"
-    "ui/main:model settings midi library plugin ui/look ui/controls ui/keyboard ui/editor ui/setup ui/library ui/main")
+    "ui/explore:model settings midi library plugin ui/look ui/controls ui/explore"
+    "ui/main:model settings midi library plugin ui/look ui/controls ui/keyboard ui/editor ui/setup ui/library ui/explore ui/main")
 # Headers the build generates (the embedded data), by the folder that may use them.
 set(generated "model:OstrelData.h" "ui/look:OstrelSkins.h")
 

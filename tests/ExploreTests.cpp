@@ -433,7 +433,7 @@ TEST (Explore, ABlendDragSendsOnlyWhatChangedAndLettingGoIsOneStep)
     const auto other = factoryProgram (1, 50);
     const auto steps = rig.undoCount();
 
-    ExploreSteps::BlendDrag drag (controller, other);
+    ExploreSteps::BlendDrag drag (controller, start, other);
     for (int i = 1; i <= 20; ++i)
         drag.moveTo (i / 40.0); // to the middle, continuous values only
     rig.settle();
@@ -463,7 +463,7 @@ TEST (Explore, ABlendDragSendsOnlyWhatChangedAndLettingGoIsOneStep)
     EXPECT_EQ (rig.standIn.getEditBuffer(), start);
 
     // Back where it started: nothing to keep.
-    ExploreSteps::BlendDrag back (controller, other);
+    ExploreSteps::BlendDrag back (controller, start, other);
     back.moveTo (0.3);
     EXPECT_FALSE (back.release (0.0));
     rig.settle();

@@ -77,6 +77,8 @@ void addHistoryItems (juce::PopupMenu& m, const juce::String& undoText, const ju
     m.addItem (kCompareItem, "Compare with Stored Program", canCompare || comparing, comparing);
 }
 
+void addExploreItem (juce::PopupMenu& m, bool open) { m.addItem (kExploreItem, "Explore...", true, open); }
+
 int pageForVoiceItem (int id)
 {
     for (const auto& item : voiceItems)

@@ -21,6 +21,9 @@ juce::PopupMenu editMenu (const juce::String& currentName, const juce::String& c
 // After a separator: [201] "Undo " + what, [202] "Redo " + what (disabled with an empty text: nothing
 // to undo or redo), [203] "Compare with Stored Program", ticked while comparing.
 static constexpr int kUndoItem = 201, kRedoItem = 202, kCompareItem = 203;
+// After them: [204] "Explore...", which opens the Explore panel (ticked while it is open).
+static constexpr int kExploreItem = 204;
+void addExploreItem (juce::PopupMenu& editMenu, bool open);
 void addHistoryItems (juce::PopupMenu& editMenu, const juce::String& undoText, const juce::String& redoText,
                       bool canCompare, bool comparing);
 // The page each "Voice Parameters " item shows; -1 for other ids.
