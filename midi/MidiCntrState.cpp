@@ -139,7 +139,13 @@ void MidiCntrState::saveBanks()
     SettingsFiles::writeAtomically (folder.bankFile(), image);
 }
 
-void MidiCntrState::saveSettings() { SettingsFiles::saveSettings (folder.settingsFile(), getSettingsBlock()); }
+SettingsFiles::WriteResult MidiCntrState::saveSettings()
+{
+    const auto file = folder.settingsFile();
+    if (const auto result = SettingsFiles::saveSettings (file, getSettingsBlock()); result.failed())
+        return { file, result.getErrorMessage() };
+    return {};
+}
 
 SettingsFiles::SettingsBlock MidiCntrState::getSettingsBlock() const
 {
@@ -244,7 +250,7 @@ void MidiCntrState::loadPortsFile()
         ports->setSysExBufferSize (portSettings.sysExBufferSize);
 }
 
-void MidiCntrState::savePortsFile()
+SettingsFiles::WriteResult MidiCntrState::savePortsFile()
 {
     juce::MemoryBlock content, links;
     {
@@ -253,13 +259,20 @@ void MidiCntrState::savePortsFile()
         content = PortsFile::encode (portSettings);
         links = PortsFile::encodeLinks (linkChoices);
     }
-    SettingsFiles::writeAtomically (folder.portsFile(), content);
+    const auto portsFile = folder.portsFile();
+    if (const auto result = writeAtomicallyWithReason (portsFile, content.getData(), content.getSize());
+        result.failed())
+        return { portsFile, result.getErrorMessage() };
     // Only while a choice is made: with every port automatic there is no second file.
-    const auto linkFile = folder.portsFile().getSiblingFile (PortsFile::kLinkFileName);
+    const auto linkFile = portsFile.getSiblingFile (PortsFile::kLinkFileName);
     if (links.getSize() > 0)
-        SettingsFiles::writeAtomically (linkFile, links);
-    else
-        linkFile.deleteFile();
+    {
+        if (const auto result = writeAtomicallyWithReason (linkFile, links.getData(), links.getSize()); result.failed())
+            return { linkFile, result.getErrorMessage() };
+    }
+    else if (! linkFile.deleteFile())
+        return { linkFile, "the old file could not be removed" };
+    return {};
 }
 
 PortsFile::Settings MidiCntrState::getPortSettings() const
@@ -433,10 +446,10 @@ void MidiCntrState::selectProgram (int index, bool send, bool notify)
 
     if (notify && followProgramChange)
     {
-        const int programIndex = bank * kSlots + program;
-        callListeners (cableListeners, [programIndex] (CableListener* l) {
-            l->cableValueChanged (ParameterTable::kProgramNumber, programIndex, true, true, true);
-        });
+        // Called from the MIDI input thread: the host's gesture and the processor's timer belong on
+        // the message thread.
+        followedProgram = bank * kSlots + program;
+        triggerAsyncUpdate();
     }
 
     if (send)
@@ -961,15 +974,14 @@ size_t MidiCntrState::getPendingNotificationCount() const
 namespace
 {
 // Codes whose meaning a full refresh of the editor carries: parameter values, a whole new program,
-// notes, wheels and sliders as they are now.
+// notes, wheels and sliders as they are now. Notes and wheels are read by their status, not their
+// kind byte: channel 16 carries into the next kind.
 bool coveredByRefresh (int32_t code)
 {
+    if (Notification::channelEvent (code).has_value())
+        return true;
     switch ((uint32_t) code >> 24)
     {
-        case 0x08:
-        case 0x09:
-        case 0x0B:
-        case 0x0E:
         case 0x10:
         case 0x11:
         case 0x1A:
@@ -1039,6 +1051,16 @@ void MidiCntrState::addStateChangeListener (MidiCntrStateListener* l) { addOnce 
 void MidiCntrState::removeStateChangeListener (MidiCntrStateListener* l) { removeAll (stateChangeListeners, l); }
 void MidiCntrState::addStateListener (stateListener* l) { addOnce (stateListeners, l); }
 void MidiCntrState::removeStateListener (stateListener* l) { removeAll (stateListeners, l); }
+
+void MidiCntrState::handleAsyncUpdate()
+{
+    const int programIndex = followedProgram.exchange (-1);
+    if (programIndex < 0)
+        return;
+    callListeners (cableListeners, [programIndex] (CableListener* l) {
+        l->cableValueChanged (ParameterTable::kProgramNumber, programIndex, true, true, true);
+    });
+}
 
 void MidiCntrState::notifyCableListeners (int position, int value, bool endGestureNow, bool sendToInstrument,
                                           bool notifyEditor)

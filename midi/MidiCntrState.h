@@ -29,7 +29,7 @@
 // `dataLock`; the NRPN repeat memory and the send that follows it are one step under `nrpnLock`;
 // the notification and received-NRPN queues have locks of their own; `lock` guards the host queue
 // and the listener lists. No lock is held while a listener is told of a change.
-class MidiCntrState : public juce::MidiInputCallback, public juce::ChangeBroadcaster
+class MidiCntrState : public juce::MidiInputCallback, public juce::ChangeBroadcaster, private juce::AsyncUpdater
 {
 public:
     using Record = ProgramDump::Record;
@@ -192,7 +192,8 @@ public:
     void setFollowProgramChange (bool follow);
     bool getSettingsFlag7() const noexcept { return settingsFlag7; }
     SettingsFiles::SettingsBlock getSettingsBlock() const;
-    void saveSettings();
+    // Both saves say which file could not be written and why; what is in memory stays as it is.
+    SettingsFiles::WriteResult saveSettings();
     void saveBanks();
 
     // ---- Ports -----------------------------------------------------------------------------------
@@ -202,7 +203,8 @@ public:
     void selectInput (int listIndex);
     void selectOutput (int listIndex);
     void loadPortsFile();
-    void savePortsFile();
+    // The ports file and, beside it, the links file.
+    SettingsFiles::WriteResult savePortsFile();
     PortsFile::Settings getPortSettings() const;
     // The link the open output port is taken for ("MIDI DIN" or "USB", or automatic by its name),
     // remembered per port name and saved with the ports file.
@@ -301,6 +303,11 @@ private:
         const int bank;
         Outcome& outcome;
     };
+
+    // A program change followed from the instrument reaches the cable listeners (the processor and
+    // through it the host) on the message thread, as every other edit does.
+    void handleAsyncUpdate() override;
+    std::atomic<int> followedProgram { -1 };
 
     Bank_Program& bankObject (int bank) const;
     void continueBankReceive (int bank, int program);

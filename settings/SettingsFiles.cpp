@@ -49,9 +49,9 @@ SettingsBlock loadSettings (const juce::File& file)
     return block;
 }
 
-bool saveSettings (const juce::File& file, const SettingsBlock& block)
+juce::Result saveSettings (const juce::File& file, const SettingsBlock& block)
 {
-    return writeAtomically (file, block.data(), block.size());
+    return writeAtomicallyWithReason (file, block.data(), block.size());
 }
 
 juce::MemoryBlock encodeBankImages (const std::array<const Bank_Program*, kBankImages>& banks)

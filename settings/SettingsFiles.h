@@ -49,12 +49,22 @@ private:
 
 using ::writeAtomically;
 
+// What a save of these files came to: nothing in `file` when everything was written, else the file
+// that could not be and the reason, in words the user can be shown.
+struct WriteResult
+{
+    juce::File file;
+    juce::String reason;
+    bool wasWritten() const noexcept { return file == juce::File(); }
+};
+
 // ---- Settings block "ph12plugstV2.dat": exactly 400 bytes.
 SettingsBlock freshSettings();
 // A missing file is created with the fresh block; a file shorter than 400 bytes gives the fresh
 // block without being rewritten.
 SettingsBlock loadSettings (const juce::File& file);
-bool saveSettings (const juce::File& file, const SettingsBlock& block);
+// Fails with the reason the file could not be written.
+juce::Result saveSettings (const juce::File& file, const SettingsBlock& block);
 
 // ---- Bank images "Ph12_data.dat": "Proph12 Data>", banks 0..7 of 99 x 1024 bytes, "<Proph12 Data".
 juce::MemoryBlock encodeBankImages (const std::array<const Bank_Program*, kBankImages>& banks);

@@ -1,3 +1,4 @@
+#include "MessageLoop.h"
 #include "TestRig.h"
 #include "model/FactoryData.h"
 
@@ -248,12 +249,13 @@ struct CableRecorder : CableListener
     void cableValueChanged (int position, int value, bool endGesture, bool send, bool notify) override
     {
         const std::lock_guard<std::mutex> guard (mutex);
-        calls.push_back ({ position, value, endGesture, send, notify });
+        calls.push_back ({ position, value, endGesture, send, notify,
+                           juce::MessageManager::getInstance()->isThisTheMessageThread() });
     }
     struct Call
     {
         int position, value;
-        bool endGesture, send, notify;
+        bool endGesture, send, notify, onMessageThread;
     };
     std::mutex mutex;
     std::vector<Call> calls;
@@ -273,7 +275,11 @@ TEST (ControllerState, FollowedProgramChangeTellsTheHost)
     c.setFollowProgramChange (true);
     rig.standIn.selectProgram (6, 40);
     rig.settle();
+    // The host hears of it on the message thread, where its gestures belong.
+    EXPECT_TRUE (recorder.calls.empty());
+    runMessageLoop (50);
     ASSERT_EQ (recorder.calls.size(), 1u);
+    EXPECT_TRUE (recorder.calls[0].onMessageThread);
     EXPECT_EQ (recorder.calls[0].position, 1024);
     EXPECT_EQ (recorder.calls[0].value, 6 * 99 + 40);
     EXPECT_TRUE (recorder.calls[0].endGesture && recorder.calls[0].send && recorder.calls[0].notify);
@@ -503,6 +509,40 @@ TEST (ControllerState, NotificationBacklogIsBounded)
     EXPECT_LT (at (Notification::kBankReceiveFinished), (std::ptrdiff_t) codes.size());
     EXPECT_NE (std::find (codes.begin(), codes.end(), Notification::kProgramReplaced), codes.end());
     EXPECT_EQ (std::count (codes.begin(), codes.end(), Notification::kBankReceiveFinished), 1);
+}
+
+// Notes and wheels on every channel collapse into the refresh, channel 16 too (its channel carries
+// into the next kind byte): one backlog's worth of them leaves only what a refresh cannot tell.
+TEST (ControllerState, NotificationBacklogCollapsesChannelMessagesOfEveryChannel)
+{
+    Rig rig (false);
+    auto& c = *rig.controller;
+    c.takeNotifications();
+
+    struct Kind
+    {
+        const char* name;
+        int32_t (*code) (int channel, int i);
+    };
+    const Kind kinds[] = {
+        { "note on", [] (int ch, int i) { return Notification::noteOn (ch, i % 128, (i / 128) % 128); } },
+        { "note off", [] (int ch, int i) { return Notification::noteOff (ch, i % 128); } },
+        { "mod wheel", [] (int ch, int i) { return Notification::modWheel (ch, i % 128); } },
+        { "pitch bend", [] (int ch, int i) { return Notification::pitchBend (ch, i % 128, (i / 128) % 128); } },
+    };
+    for (const auto& kind : kinds)
+    {
+        for (int channel = 1; channel <= 16; ++channel)
+        {
+            SCOPED_TRACE (juce::String (kind.name) + " on channel " + juce::String (channel));
+            ASSERT_EQ (Notification::channelEvent (kind.code (channel, 0))->channel, channel);
+            c.postNotification (Notification::kBankChanged);
+            for (int i = 0; i < (int) MidiCntrState::kNotificationBacklog; ++i)
+                c.postNotification (kind.code (channel, i));
+            EXPECT_EQ (c.takeNotifications(),
+                       (std::vector<int32_t> { Notification::kBankChanged, Notification::kProgramReplaced }));
+        }
+    }
 }
 
 // The host queue's clock: positions stay small and old events are pruned whatever the uptime (a

@@ -1,5 +1,6 @@
 #include "ui/setup/MIDI_Setup.h"
 
+#include "library/FileMan.h"
 #include "midi/PortsFile.h"
 
 namespace
@@ -102,15 +103,22 @@ MIDI_Setup::~MIDI_Setup()
 
 // ---- The editor's side -----------------------------------------------------------------------------
 
-bool MIDI_Setup::performCommand (MidiCntrState& controller, int command, int value)
+bool MIDI_Setup::performCommand (MidiCntrState& controller, int command, int value, juce::String* writeFailure)
 {
     switch (command)
     {
         case kOk:
+        {
             controller.requestGlobals();
-            controller.saveSettings();
-            controller.savePortsFile();
+            // Both files are tried; the user hears of the first that failed. What the panel set stays
+            // in memory and is tried again at the next save.
+            const auto settings = controller.saveSettings();
+            const auto ports = controller.savePortsFile();
+            const auto& failed = settings.wasWritten() ? ports : settings;
+            if (! failed.wasWritten() && writeFailure != nullptr)
+                *writeFailure = FileMan::failureText (failed.file, failed.reason);
             return true;
+        }
 
         case kFollowProgramChange:
             controller.setFollowProgramChange (value != 0); // settings byte 11 with it

@@ -30,9 +30,13 @@
 //     midiSetup->toFront (false);
 //     controller.requestGlobals();
 //   closing ("MIDI" button again):
-//     controller.savePortsFile(); midiSetup.reset();
+//     controller.savePortsFile() (a failure shown as OK shows it); midiSetup.reset();
 //   in changeListenerCallback, when source == midiSetup.get():
-//     if (MIDI_Setup::performCommand (controller, midiSetup->getCommand(), midiSetup->getValue()))
+//     juce::String failure;
+//     const bool close = MIDI_Setup::performCommand (controller, midiSetup->getCommand(),
+//                                                    midiSetup->getValue(), &failure);
+//     show the failure in the message box when there is one;
+//     if (close)
 //         close the panel AFTER the callback returns (the broadcaster is still inside its listener
 //         loop: deleting it here would pull the list out from under it), e.g. from an async update;
 //     else
@@ -65,7 +69,10 @@ public:
 
     // The editor's side of the commands: probe, files, ports and the follow flag. True when the
     // panel is to be closed (OK); the editor then deletes it once the change callback has returned.
-    static bool performCommand (MidiCntrState& controller, int command, int value);
+    // When OK could not write the settings or the ports file, `writeFailure` is set to which and why,
+    // for the editor's message box.
+    static bool performCommand (MidiCntrState& controller, int command, int value,
+                                juce::String* writeFailure = nullptr);
 
     int getCommand() const noexcept { return lastCommand; }
     int getValue() const noexcept { return lastValue; }
