@@ -2,6 +2,35 @@
 #include "model/ProgramDump.h"
 
 #include <algorithm>
+#include <map>
+
+std::shared_ptr<MIDI_PORTS_Control::SharedCable> MIDI_PORTS_Control::cableFor (const LinkClock* clock,
+                                                                               const juce::String& portName)
+{
+    static std::mutex registryLock;
+    static std::map<std::pair<const LinkClock*, juce::String>, std::weak_ptr<SharedCable>> registry;
+    const std::lock_guard<std::mutex> guard (registryLock);
+    auto& entry = registry[{ clock, portName }];
+    auto shared = entry.lock();
+    if (shared == nullptr)
+    {
+        shared = std::make_shared<SharedCable>();
+        entry = shared;
+    }
+    // Ports closed long ago leave nothing behind.
+    for (auto i = registry.begin(); i != registry.end();)
+        i = i->second.expired() ? registry.erase (i) : std::next (i);
+    return shared;
+}
+
+int64_t MIDI_PORTS_Control::cableBusyFor (int64_t now) const
+{
+    const auto shared = std::atomic_load (&cable);
+    if (shared == nullptr)
+        return 0;
+    const std::lock_guard<std::mutex> guard (shared->lock);
+    return shared->meter.busyFor (now);
+}
 
 MIDI_PORTS_Control::MIDI_PORTS_Control (std::shared_ptr<MidiDevices> d)
     : devices (d != nullptr ? std::move (d) : MidiDevices::createSystemDevices()), clock (devices->getClock())
@@ -45,8 +74,7 @@ void MIDI_PORTS_Control::closeOutput()
     output.reset();
     outputName = {};
     outputIndex = -1;
-    meter.reset();
-    wireFreeAt = 0;
+    std::atomic_store (&cable, std::shared_ptr<SharedCable>());
     wirePosition = -1;
 }
 
@@ -78,6 +106,7 @@ void MIDI_PORTS_Control::reopenOutput (int listIndex)
         if (output != nullptr)
         {
             outputName = devices->getOutputNames()[listIndex - 1];
+            std::atomic_store (&cable, cableFor (clock.get(), outputName));
             output->startBackgroundThread();
             outputOpen = true;
             updatePaced();
@@ -483,8 +512,11 @@ void MIDI_PORTS_Control::pumpPacedLocked()
             int bytes = 0;
             for (const auto& m : messages)
                 bytes += m.getRawDataSize();
-            meter.handOver (bytes, now);
-            wireFreeAt = now + meter.busyFor (now);
+            if (cable != nullptr)
+            {
+                const std::lock_guard<std::mutex> guard (cable->lock);
+                cable->meter.handOver (bytes, now);
+            }
             for (const auto& m : messages)
                 output->sendMessageNow (m);
         }
@@ -508,10 +540,14 @@ bool MIDI_PORTS_Control::takeNextPaced (Waiting& next, int64_t now)
 
     const auto& head = fromFirst ? firstLane.front() : automationWaiting[(size_t) automationOrder.front()];
     const int bytes = bytesOf (head);
-    if (paced && ! meter.fits (bytes, now))
+    if (paced && cable != nullptr)
     {
-        setAlarmLocked (meter.readyAt (bytes));
-        return false;
+        const std::lock_guard<std::mutex> guard (cable->lock);
+        if (! cable->meter.fits (bytes, now))
+        {
+            setAlarmLocked (cable->meter.readyAt (bytes));
+            return false;
+        }
     }
 
     if (fromFirst)
@@ -574,7 +610,7 @@ int64_t MIDI_PORTS_Control::getBacklogMicroseconds()
         const juce::ScopedLock ql (queueLock);
         waiting = queuedBytes;
     }
-    return std::max<int64_t> (0, wireFreeAt - now) + meter.microsecondsFor (waiting);
+    return cableBusyFor (now) + OutputLink::Meter().microsecondsFor (waiting);
 }
 
 int64_t MIDI_PORTS_Control::getBacklogBeforeNextMicroseconds()
@@ -587,5 +623,5 @@ int64_t MIDI_PORTS_Control::getBacklogBeforeNextMicroseconds()
         const juce::ScopedLock ql (queueLock);
         waiting = firstLaneBytes;
     }
-    return std::max<int64_t> (0, wireFreeAt - now) + meter.microsecondsFor (waiting);
+    return cableBusyFor (now) + OutputLink::Meter().microsecondsFor (waiting);
 }

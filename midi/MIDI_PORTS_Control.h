@@ -7,6 +7,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 // The two MIDI ports the plug-in opens itself to reach the instrument, and everything that goes out
@@ -99,6 +100,17 @@ public:
     void setAutomationHeld (bool held);
 
 private:
+    // One DIN cable per output port in the process: every instance that opens the port (two tracks
+    // on one MIDI interface) paces on the same meter, so together they never hand the cable more
+    // than it carries. Its mutex is taken last, inside every other lock here.
+    struct SharedCable
+    {
+        std::mutex lock;
+        OutputLink::Meter meter;
+    };
+    static std::shared_ptr<SharedCable> cableFor (const LinkClock* clock, const juce::String& portName);
+    int64_t cableBusyFor (int64_t now) const;
+
     struct Waiting
     {
         std::vector<juce::MidiMessage> messages; // empty for a parameter
@@ -150,7 +162,6 @@ private:
     int64_t queuedBytes = 0, firstLaneBytes = 0;
     std::atomic<bool> automationHeld { false };
     bool alarmSet = false;
-    OutputLink::Meter meter;
-    std::atomic<int64_t> wireFreeAt { 0 }; // the meter's end, for whoever asks without the output
+    std::shared_ptr<SharedCable> cable; // under outputLock; its meter under its own lock
     int wirePosition = -1, wireDataMsb = 0, wireDataLsb = 0;
 };

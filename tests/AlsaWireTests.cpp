@@ -566,3 +566,35 @@ TEST (DinLink, ABankTransmitIsNotStarvedByAutomation)
             lastDump = i, firstDump = firstDump < 0 ? i : firstDump;
     EXPECT_EQ (lastDump - firstDump, 98);
 }
+
+// Two instances in one process on one MIDI interface (two tracks, one cable): each transmits a bank
+// at once. Together they never hand the cable more than it carries: nothing is dropped.
+TEST (DinLink, TwoInstancesOnOnePortShareTheCable)
+{
+    DinRig rig;
+    ScratchFolder secondFolder;
+    writePortsFile (SettingsFiles::Folder (secondFolder.folder), InProcessMidiDevices::kInterfacePort,
+                    InProcessMidiDevices::kInterfacePort);
+    MidiCntrState second (MidiCntrState::Environment { rig.devices, secondFolder.folder });
+    auto& first = *rig.controller;
+    ASSERT_TRUE (first.getPorts().isPaced() && second.getPorts().isPaced());
+    rig.drain();
+
+    ChainedTransfer a (first), b (second);
+    a.start (Transfers::kTransmitBank, 1);
+    b.start (Transfers::kTransmitBank, 2);
+    bool aDone = false, bDone = false;
+    for (int n = 0; n < 2000 && ! (aDone && bDone); ++n)
+    {
+        rig.clock->advance (Transfers::kTickMilliseconds * 1000);
+        aDone = aDone || a.tick().finished;
+        bDone = bDone || b.tick().finished;
+    }
+    ASSERT_TRUE (aDone && bDone);
+    rig.drain();
+    EXPECT_EQ (rig.devices->getDroppedEvents(), 0);
+    int dumps = 0;
+    for (const auto& m : rig.standIn.getReceivedMessages())
+        dumps += m.size() == (size_t) ProgramDump::kProgramDumpBytes ? 1 : 0;
+    EXPECT_EQ (dumps, 2 * 99);
+}
