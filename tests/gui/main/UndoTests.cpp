@@ -159,40 +159,41 @@ TEST (Undo, CompareFromTheMenuAndCtrlEShowsOnTheLcd)
     EXPECT_EQ (rig.control (0, 8).getShownValue(), edit[8]);
 }
 
-// A real press on a knob, as the window system delivers it: held still longer than a step's time in
-// the middle of the drag, while the host automates two other parameters. One step, one host gesture.
+// A real press on a knob, from the X server (xdotool): held still longer than a step's time in the
+// middle of the drag, while the host automates two other parameters. One step, one host gesture.
 TEST (Undo, ADragWithAPauseIsOneStepAndOneHostGesture)
 {
+    if (! juce::File ("/usr/bin/xdotool").existsAsFile())
+        GTEST_SKIP() << "needs xdotool";
     WindowRig rig;
     auto& level = rig.control (0, 8);
     const int before = level.getShownValue();
     const int direction = before < 64 ? 1 : -1;
     const auto& table = rig.controller().getTable();
     const int host = table.automationIndexOf (8);
-    auto* peer = rig.editor->getPeer();
-    ASSERT_NE (peer, nullptr);
-    const auto start = rig.editor->getLocalPoint (&level, juce::Point<float> (30.0f, 30.0f));
-    auto send = [&] (juce::Point<float> at, juce::ModifierKeys mods) {
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods, 0.0f, 0.0f,
-                                juce::Time::currentTimeMillis());
-    };
+    const auto start = level.localPointToGlobal (juce::Point<int> (30, 30));
+    auto xdotool = [] (const juce::String& args) { return std::system (("xdotool " + args).toRawUTF8()) == 0; };
+    auto at = [] (juce::Point<int> p) { return juce::String (p.x) + " " + juce::String (p.y); };
     const auto steps = [&] {
         return rig.controller().withHistory ([] (const ProgramHistory& h) { return h.undoCount(); });
     };
     const auto stepsBefore = steps();
     rig.host.clear();
 
-    send (start, juce::ModifierKeys::leftButtonModifier);
+    ASSERT_TRUE (xdotool ("mousemove " + at (start) + " mousedown 1"));
+    GuiRig::pump (50);
     for (int i = 1; i <= 20; ++i)
     {
-        send (start.translated ((float) (direction * i), 0.0f), juce::ModifierKeys::leftButtonModifier);
+        ASSERT_TRUE (xdotool ("mousemove " + at (start.translated (direction * i, 0))));
+        GuiRig::pump (10);
         rig.processor->getParameters()[table.automationIndexOf (20)]->setValue ((float) i / 127.0f);
         rig.processor->getParameters()[table.automationIndexOf (21)]->setValue ((float) (40 - i) / 127.0f);
         if (i == 10)
             GuiRig::pump (ProgramHistory::kCoalesceMilliseconds + OstrelAudioProcessor::kGestureCloseMilliseconds +
                           200);
     }
-    send (start.translated ((float) (direction * 20), 0.0f), {});
+    ASSERT_TRUE (xdotool ("mouseup 1"));
+    GuiRig::pump (50);
     rig.settle();
     GuiRig::pump (OstrelAudioProcessor::kGestureCloseMilliseconds + 100);
 
