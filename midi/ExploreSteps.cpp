@@ -64,7 +64,8 @@ void BlendDrag::send (const Record& next, bool whole)
         changed.push_back (p);
     }
 
-    if (whole && (! everyOneHasNrpn || (int) changed.size() > MidiCntrState::kMaxNrpnUndo))
+    // Past this many parameters one dump is the shorter road (a release far from the last move).
+    if (whole && (int) changed.size() > MidiCntrState::kMaxNrpnUndo)
     {
         controller.sendSysEx (ProgramDump::editBufferDump (next));
         sent = next;
@@ -75,6 +76,13 @@ void BlendDrag::send (const Record& next, bool whole)
         controller.sendParameterNrpn (p, next[(size_t) p]);
         controller.postNotification (Notification::parameterChanged (p, next[(size_t) p]));
         sent[(size_t) p] = next[(size_t) p];
+    }
+    // Bytes without an NRPN can only travel in a dump. It goes after the parameters, so on a DIN
+    // cable the sound reaches its final values first and the dump, holding the same, follows.
+    if (whole && ! everyOneHasNrpn)
+    {
+        controller.sendSysEx (ProgramDump::editBufferDump (next));
+        sent = next;
     }
 }
 } // namespace ExploreSteps
