@@ -131,6 +131,7 @@ ExplorePanel::ExplorePanel (MidiCntrState& c, LibrarySource l) : controller (c),
 
     blendSlider.setRange (0.0, 1.0, 0.0);
     blendSlider.setEnabled (false);
+    blendSlider.setWantsKeyboardFocus (false); // it moves the program only while held by the mouse
     blendSlider.onDragStart = [this] { blendDragStarted(); };
     blendSlider.onValueChange = [this] { blendMoved(); };
     blendSlider.onDragEnd = [this] { blendDragEnded(); };
