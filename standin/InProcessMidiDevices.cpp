@@ -70,10 +70,9 @@ private:
 
     void deliver (const std::vector<uint8_t>& bytes)
     {
-        if (! devices.carry (bytes))
-            return;
-        if (standIn != nullptr)
-            standIn->receiveFromComputer (bytes.data(), bytes.size());
+        const auto carried = devices.carry (bytes);
+        if (standIn != nullptr && ! carried.empty())
+            standIn->receiveFromComputer (carried.data(), carried.size());
     }
 
     InProcessMidiDevices& devices;
@@ -216,26 +215,42 @@ std::shared_ptr<LinkClock> InProcessMidiDevices::getClock()
     return MidiDevices::getClock();
 }
 
-bool InProcessMidiDevices::carry (const std::vector<uint8_t>& event)
+std::vector<uint8_t> InProcessMidiDevices::carry (const std::vector<uint8_t>& event)
 {
     const std::lock_guard<std::mutex> guard (cableMutex);
     if (! link)
-        return true;
+        return event;
 
     const int64_t now = cableClock->nowMicroseconds();
     const double rate = link->bytesPerSecond;
     // What the cable carried since the last event has left the buffer.
     bufferedBytes = std::max (0.0, bufferedBytes - (double) std::max<int64_t> (0, now - bufferedAt) * rate / 1.0e6);
     bufferedAt = std::max (bufferedAt, now);
-    if ((double) event.size() > (double) link->bufferBytes - bufferedBytes + 1.0e-6)
+
+    // The sequencer keeps a long SysEx in a chain of cells and its MIDI driver writes it cell by
+    // cell: the first cell that finds no room is dropped with the rest ("MIDI output buffer
+    // overrun"), and what went before it is on the cable, a message cut short. Anything else goes
+    // whole or not at all.
+    const size_t piece = ! event.empty() && event.front() == 0xF0 ? (size_t) kSequencerCellBytes : event.size();
+    size_t carried = 0;
+    while (carried < event.size())
     {
-        ++droppedEvents; // "MIDI output buffer overrun", and nothing told to the sender
-        droppedBytes += (int64_t) event.size();
-        return false;
+        const size_t next = std::min (piece, event.size() - carried);
+        if ((double) next > (double) link->bufferBytes - bufferedBytes + 1.0e-6)
+            break;
+        bufferedBytes += (double) next;
+        carried += next;
     }
-    bufferedBytes += (double) event.size();
-    wire.push_back ({ now + (int64_t) std::ceil (bufferedBytes * 1.0e6 / rate), event });
-    return true;
+    if (carried < event.size())
+    {
+        ++droppedEvents; // and nothing told to the sender
+        droppedBytes += (int64_t) (event.size() - carried);
+    }
+    if (carried == 0)
+        return {};
+    std::vector<uint8_t> bytes (event.begin(), event.begin() + (std::ptrdiff_t) carried);
+    wire.push_back ({ now + (int64_t) std::ceil (bufferedBytes * 1.0e6 / rate), bytes });
+    return bytes;
 }
 
 int InProcessMidiDevices::getDroppedEvents() const

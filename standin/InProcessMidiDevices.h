@@ -85,7 +85,10 @@ private:
     friend class InProcessOutput;
     void record (OutputCall call);
     void waitWhileHeld();
-    bool carry (const std::vector<uint8_t>& event); // false: dropped by the kernel
+    // What of the event reaches the cable: all of it, nothing, or the first pieces of a SysEx.
+    std::vector<uint8_t> carry (const std::vector<uint8_t>& event);
+    // The ALSA sequencer's cell: a long SysEx is written to the driver this many bytes at a time.
+    static constexpr int kSequencerCellBytes = 28;
 
     Prophet12Simulator& standIn;
     mutable std::mutex mutex;

@@ -298,6 +298,12 @@ TEST (DinLink, OneDumpPerTickOverflowsADinCable)
         std::cout << "[ DIN model ] " << k.name << " at one dump per tick: " << dropped << " of " << dumps
                   << " dumps dropped (" << rig.devices->getDroppedBytes() << " bytes)" << std::endl;
         EXPECT_GT (dropped, dumps * 6 / 10);
+        // The kernel writes a dump piece by piece and stops at the first piece that finds no room:
+        // what went before it is on the cable, a dump cut short.
+        int cut = 0;
+        for (const auto& e : rig.devices->getWireEvents())
+            cut += e.bytes.front() == 0xF0 && e.bytes.back() != 0xF7 ? 1 : 0;
+        EXPECT_GT (cut, 0);
 
         int stored = 0;
         for (int b = k.firstBank; b <= k.lastBank; ++b)
