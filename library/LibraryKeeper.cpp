@@ -215,10 +215,12 @@ LibraryKeeper::Outcome LibraryKeeper::work (Job& current)
     }
 
     // Only looking, the file is written when it lacks something of ours (an earlier write failed).
-    const bool write = ! merged.empty() && (current.changed || (theirs && oursOnly > 0));
+    // A library the user emptied (CLEAR ALL, the last record deleted) is written empty, or its
+    // records would come back at the next opening.
+    const bool write = current.changed || (theirs && oursOnly > 0);
     if (! write)
     {
-        // Nothing to write (or nothing but an empty library): the file as it is becomes the base.
+        // Nothing to write: the file as it is becomes the base.
         if (theirs)
         {
             const std::lock_guard<std::mutex> lock (mutex);

@@ -55,9 +55,9 @@ public:
     juce::MemoryBlock read();
 
     // Hands the library over: to be written when `changed`, otherwise only to be compared with the
-    // file. What another instance wrote since is merged first; an empty result is never written (the
-    // file is left as it was). `done` comes back on the message thread, unless this keeper is gone
-    // by then. One job at a time: false when one is in hand.
+    // file. What another instance wrote since is merged first; a library emptied by a change is
+    // written empty. `done` comes back on the message thread, unless this keeper is gone by then.
+    // One job at a time: false when one is in hand.
     bool submit (Bytes records, bool changed, Done done);
     bool isBusy() const;
     void waitUntilIdle();

@@ -327,10 +327,19 @@ TEST (LibraryKeeper, TwoInstancesKeepEachOthersAdditions)
     EXPECT_EQ (o.removed, bytesOf ({ a }));
     EXPECT_EQ (onDisk(), bytesOf ({ b, c }));
 
-    // An empty library leaves the file as it was; a failed write says why.
+    // A library emptied by the user (CLEAR ALL, the last record deleted) is written empty: its
+    // records do not come back at the next opening. Only looking at an empty one writes nothing.
     o = save (second, {}, true);
+    EXPECT_TRUE (o.wrote);
+    EXPECT_TRUE (onDisk().empty());
+    EXPECT_TRUE (file.existsAsFile());
+    LibraryKeeper reopened (file);
+    EXPECT_TRUE (LibraryKeeper::recordsOfImage (reopened.read()).empty());
+    const auto emptied = file.getLastModificationTime();
+    o = save (second, {}, false);
     EXPECT_FALSE (o.wrote);
-    EXPECT_EQ (onDisk(), bytesOf ({ b, c }));
+    EXPECT_EQ (file.getLastModificationTime(), emptied);
+    // A failed write says why.
     LibraryKeeper blocked (scratch.folder.getChildFile ("PlugSettings")); // a folder by that name
     o = save (blocked, { a }, true);
     EXPECT_TRUE (o.result.failed());

@@ -202,8 +202,8 @@ LibClass::LibClass (OstrelAudioProcessor& p, std::shared_ptr<FileDialogs> d)
 
 LibClass::~LibClass()
 {
-    // What changed since the last write goes to the default file now (an empty library leaves the
-    // file alone).
+    // What changed since the last write goes to the default file now (emptied too, when the user
+    // emptied the library).
     stopTimer();
     keeper.waitUntilIdle();
     if (dirty)

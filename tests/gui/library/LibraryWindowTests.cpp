@@ -793,7 +793,7 @@ TEST_F (LibraryPage, HoverTextsGoToTheStatusLabel)
         page->getStatusLabel());
 }
 
-TEST_F (LibraryPage, DestroyingThePageWritesTheDefaultLibraryUnlessEmpty)
+TEST_F (LibraryPage, DestroyingThePageWritesTheDefaultLibraryEmptiedToo)
 {
     const auto file = page->getDefaultLibraryFile();
     fill ({ kA, kB });
@@ -805,11 +805,15 @@ TEST_F (LibraryPage, DestroyingThePageWritesTheDefaultLibraryUnlessEmpty)
     page = std::make_unique<LibClass> (*rig.processor, dialogs);
     page->readDefaultLibrary();
     EXPECT_EQ (recordsOf (store()), (std::vector<Record> { kA, kB }));
+    // Emptied (CLEAR ALL, answered NO to saving): the records do not come back at the next opening.
     store().clear();
     page.reset();
     juce::MemoryBlock after;
     ASSERT_TRUE (file.loadFileAsData (after));
-    EXPECT_EQ (after, libraryImage ({ kA, kB }));
+    EXPECT_EQ (after, libraryImage ({}));
+    page = std::make_unique<LibClass> (*rig.processor, dialogs);
+    page->readDefaultLibrary();
+    EXPECT_EQ (store().getNumRecords(), 0);
 }
 
 // What is filed reaches the default file soon, with the page still open: a crash loses nothing.
