@@ -172,6 +172,38 @@ void LibraryStore::renameSelected (const juce::String& name, int category)
     recordsChanged();
 }
 
+bool LibraryStore::removeRecord (const Record& record)
+{
+    for (int i = 0; i < getNumRecords(); ++i)
+        if (getRecord (i) == record)
+        {
+            const auto start = records.begin() + (long) ((size_t) i * kRecord);
+            records.erase (start, start + (long) kRecord);
+            rebuildRows (filterMode);
+            recordsChanged();
+            return true;
+        }
+    return false;
+}
+
+bool LibraryStore::renameRecord (const Record& record, const juce::String& name, int category)
+{
+    if (name.isEmpty())
+        return false;
+    for (int i = 0; i < getNumRecords(); ++i)
+        if (getRecord (i) == record)
+        {
+            selectedRecord = i;
+            auto* bytes = records.data() + (size_t) i * kRecord;
+            ProgramDump::writeName (bytes, name);
+            bytes[ProgramDump::kCategoryOffset] = (uint8_t) category;
+            rebuildRows (1);
+            recordsChanged();
+            return true;
+        }
+    return false;
+}
+
 void LibraryStore::clear()
 {
     const bool hadRecords = ! records.empty();

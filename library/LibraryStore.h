@@ -79,6 +79,10 @@ public:
     // Renames the selected record and files it under `category`; the list then shows that
     // category (filter mode 1 with the filter category).
     void renameSelected (const juce::String& name, int category);
+    // The same for the record with these bytes, wherever it is now (another instance's changes may
+    // have moved it and cleared the selection while the user answered); false when it is gone.
+    bool removeRecord (const Record& record);
+    bool renameRecord (const Record& record, const juce::String& name, int category);
     void clear();
 
     // ---- Importing ------------------------------------------------------------------------------

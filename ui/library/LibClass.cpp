@@ -530,6 +530,7 @@ void LibClass::rename()
     if (! store.hasValidSelection())
         return;
     const auto record = store.getRecord (store.getSelectedRecord());
+    questionedRecord = record;
     const auto name = storedName (record.data());
     ask ("Rename " + name + ":", name.trimEnd(), "CANCEL", "OK", {}, record[ProgramDump::kCategoryOffset], kRenameCode,
          0);
@@ -541,6 +542,7 @@ void LibClass::deleteSelected()
     if (! store.hasValidSelection())
         return;
     const auto record = store.getRecord (store.getSelectedRecord());
+    questionedRecord = record;
     ask ("Delete " + storedName (record.data()) + " ?", {}, "CANCEL", "OK", {}, -1, kDeleteCode, 0);
 }
 
@@ -613,15 +615,12 @@ void LibClass::textOkPressed (int code, int value)
         });
     }
     else if (code == kDeleteCode)
-        store.removeSelected();
+        store.removeRecord (questionedRecord);
     else if (code == kRenameCode)
     {
         const auto text = overlay->getText();
-        if (text.isNotEmpty() && store.hasValidSelection())
-        {
-            store.renameSelected (text, overlay->getCategory());
+        if (store.renameRecord (questionedRecord, text, overlay->getCategory()))
             categoryChosen (store.getFilterCategory());
-        }
     }
     else if (code == kAddCode)
     {

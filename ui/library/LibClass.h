@@ -209,6 +209,9 @@ private:
     std::unique_ptr<TextInputCont> overlay;
     std::unique_ptr<MsgCont> messageBox;
     ProgramDump::Record programToAdd {}; // the current program when ADD CURRENT was pressed
+    // The record RENAME or DELETE asked about: found again by its bytes when the user answers, since
+    // another instance's changes may have rebuilt the list meanwhile.
+    ProgramDump::Record questionedRecord {};
 
     juce::SharedResourcePointer<OstrelLookAndFeel> lookAndFeel;
 

@@ -537,6 +537,34 @@ TEST_F (LibraryPage, DeleteAndClearAll)
     EXPECT_FALSE (page->getClearAllButton().isVisible());
 }
 
+// Another instance's changes arrive while the user answers RENAME or DELETE: the rebuilt list has
+// no selection any more, and the answer still reaches the record it was asked about.
+TEST_F (LibraryPage, AnAnswerOutlivesAMergeThatRebuildsTheList)
+{
+    const auto kC = program ("Gamma", 9, 7);
+    fill ({ kA, kB });
+    auto mergeArrives = [&] {
+        std::vector<uint8_t> added (kC.begin(), kC.end());
+        store().applyChanges (added, {});
+        ASSERT_FALSE (store().hasValidSelection());
+    };
+
+    clickRow (1);
+    press (page->getDeleteButton());
+    mergeArrives();
+    press (overlay().getOkButton());
+    EXPECT_EQ (recordsOf (store()), (std::vector<Record> { kA, kC }));
+
+    clickRow (0);
+    press (page->getRenameButton());
+    std::vector<uint8_t> none;
+    store().applyChanges (none, std::vector<uint8_t> (kC.begin(), kC.end())); // another instance deleted Gamma
+    overlay().setText ("Renamed");
+    press (overlay().getOkButton());
+    ASSERT_EQ (store().getNumRecords(), 1);
+    EXPECT_EQ (ProgramDump::readName (store().getRecord (0).data(), ProgramDump::NameVariant::slot), "Renamed");
+}
+
 TEST_F (LibraryPage, CategoryCountsFollowEveryRebuild)
 {
     auto& panel = page->getCategoryPanel();
