@@ -103,7 +103,7 @@ LibraryKeeper::~LibraryKeeper()
     worker.join();
 }
 
-LibraryKeeper::Stamp LibraryKeeper::stampOf() const
+LibraryKeeper::Stamp LibraryKeeper::stampOf (juce::MemoryBlock* content) const
 {
     Stamp stamp;
     stamp.exists = file.existsAsFile();
@@ -111,6 +111,12 @@ LibraryKeeper::Stamp LibraryKeeper::stampOf() const
     {
         stamp.size = file.getSize();
         stamp.modified = file.getLastModificationTime().toMilliseconds();
+        juce::MemoryBlock bytes;
+        file.loadFileAsData (bytes);
+        stamp.contentHash = std::hash<std::string_view>() (
+            std::string_view (static_cast<const char*> (bytes.getData()), bytes.getSize()));
+        if (content != nullptr)
+            *content = std::move (bytes);
     }
     return stamp;
 }
@@ -118,9 +124,7 @@ LibraryKeeper::Stamp LibraryKeeper::stampOf() const
 juce::MemoryBlock LibraryKeeper::read()
 {
     juce::MemoryBlock content;
-    const auto stamp = stampOf();
-    if (stamp.exists)
-        file.loadFileAsData (content);
+    const auto stamp = stampOf (&content);
     const std::lock_guard<std::mutex> lock (mutex);
     base = recordsOfImage (content);
     known = stamp;
@@ -198,14 +202,13 @@ LibraryKeeper::Outcome LibraryKeeper::work (Job& current)
     const FileTurn turn (file);
 
     // Another instance wrote the file since this one last read or wrote it: take in its changes.
-    const auto stamp = stampOf();
+    juce::MemoryBlock content;
+    const auto stamp = stampOf (&content);
     Bytes merged = std::move (current.records);
     std::optional<Bytes> theirs;
     int oursOnly = 0;
     if (stamp.exists && ! (stamp == knownNow))
     {
-        juce::MemoryBlock content;
-        file.loadFileAsData (content);
         theirs = recordsOfImage (content);
         auto m = merge (merged, baseNow, *theirs);
         merged = std::move (m.merged);

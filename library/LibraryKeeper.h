@@ -63,13 +63,17 @@ public:
     void waitUntilIdle();
 
 private:
+    // What tells one state of the file from another. The size and the time alone miss a rename
+    // written by another instance within the file system's time resolution: the content's hash is
+    // part of it.
     struct Stamp
     {
         bool exists = false;
         juce::int64 size = 0, modified = 0;
+        size_t contentHash = 0;
         bool operator== (const Stamp& o) const
         {
-            return exists == o.exists && size == o.size && modified == o.modified;
+            return exists == o.exists && size == o.size && modified == o.modified && contentHash == o.contentHash;
         }
     };
     struct Job
@@ -79,7 +83,8 @@ private:
         Done done;
     };
 
-    Stamp stampOf() const;
+    // The file's stamp, and its content when asked for.
+    Stamp stampOf (juce::MemoryBlock* content = nullptr) const;
     void run();
     Outcome work (Job& job);
 

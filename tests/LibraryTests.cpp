@@ -281,6 +281,40 @@ TEST (LibraryKeeper, ThreeWayMergeOfWholeRecords)
 
 // Two instances filing into one default file: each keeps what the other added, and a removal in one
 // reaches the other.
+// Another instance renames a record: the file keeps its size, and its time may not move within the
+// file system's resolution. The change is still seen and taken in.
+TEST (LibraryKeeper, ASameSizeRenameWithinTheClocksResolutionIsSeen)
+{
+    ScratchFolder scratch;
+    const auto file = scratch.folder.getChildFile (LibraryStore::kDefaultFileName);
+    const auto a = program ("A", 1, 1), renamed = program ("Z", 1, 1);
+    auto image = [] (const Record& r) {
+        juce::MemoryBlock m;
+        m.append (LibraryStore::kFileHeader, (size_t) LibraryStore::kMarkerBytes);
+        m.append (r.data(), r.size());
+        m.append (LibraryStore::kFileTrailer, (size_t) LibraryStore::kMarkerBytes);
+        return m;
+    };
+    ASSERT_TRUE (SettingsFiles::writeAtomically (file, image (a)));
+    LibraryKeeper keeper (file);
+    keeper.read();
+    const auto time = file.getLastModificationTime();
+
+    ASSERT_TRUE (SettingsFiles::writeAtomically (file, image (renamed)));
+    file.setLastModificationTime (time);
+    LibraryKeeper::Outcome got;
+    bool answered = false;
+    ASSERT_TRUE (keeper.submit (bytesOf ({ a }), false, [&] (const LibraryKeeper::Outcome& o) {
+        got = o;
+        answered = true;
+    }));
+    for (int waited = 0; ! answered && waited < 5000; waited += 5)
+        runMessageLoop (5);
+    ASSERT_TRUE (answered);
+    EXPECT_EQ (got.added, bytesOf ({ renamed }));
+    EXPECT_EQ (got.removed, bytesOf ({ a }));
+}
+
 TEST (LibraryKeeper, TwoInstancesKeepEachOthersAdditions)
 {
     ScratchFolder scratch;
