@@ -261,6 +261,7 @@ juce::PopupMenu MainComp::buildMenu (Menu which)
             EditorMenus::addHistoryItems (m, undo ? controller.describe (*undo) : juce::String(),
                                           redo ? controller.describe (*redo) : juce::String(), true,
                                           controller.isComparing());
+            EditorMenus::addExploreItem (m, explorePanel != nullptr);
             return m;
         }
         case Menu::channel: return EditorMenus::channelMenu (controller.getMidiChannel());
@@ -407,6 +408,10 @@ void MainComp::menuChosen (Menu which, int id)
             else if (id >= EditorMenus::kUndoItem && id <= EditorMenus::kCompareItem)
             {
                 performHistoryCommand (id);
+            }
+            else if (id == EditorMenus::kExploreItem)
+            {
+                toggleExplorePanel();
             }
             else if (const int page = EditorMenus::pageForVoiceItem (id); page > 0)
             {
@@ -575,6 +580,25 @@ void MainComp::toggleWriteDialog()
     layoutPanels();
 }
 
+void MainComp::toggleExplorePanel()
+{
+    if (explorePanel != nullptr)
+    {
+        explorePanel.reset();
+        return;
+    }
+    explorePanel = std::make_unique<ExplorePanel> (controller);
+    explorePanel->onClose = [this] {
+        // The panel's own button is still in its click: the panel goes after it.
+        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<MainComp> (this)] {
+            if (safe != nullptr)
+                safe->explorePanel.reset();
+        });
+    };
+    addAndMakeVisible (*explorePanel);
+    layoutPanels();
+}
+
 void MainComp::toggleAbout()
 {
     if (aboutPanel != nullptr)
@@ -592,7 +616,8 @@ void MainComp::toggleMidiSetup()
 {
     if (midiSetup != nullptr)
     {
-        controller.savePortsFile();
+        if (const auto written = controller.savePortsFile(); ! written.wasWritten())
+            showMessage (FileMan::failureText (written.file, written.reason));
         midiSetup.reset();
         return;
     }
@@ -741,7 +766,12 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
     }
     if (midiSetup != nullptr && source == midiSetup.get())
     {
-        if (MIDI_Setup::performCommand (controller, midiSetup->getCommand(), midiSetup->getValue()))
+        juce::String writeFailure;
+        const bool close =
+            MIDI_Setup::performCommand (controller, midiSetup->getCommand(), midiSetup->getValue(), &writeFailure);
+        if (writeFailure.isNotEmpty())
+            showMessage (writeFailure);
+        if (close)
         {
             // "OK": the panel goes once its own broadcast is over.
             juce::Component::SafePointer<MainComp> safe (this);
@@ -863,6 +893,13 @@ void MainComp::layoutPanels()
     {
         aboutPanel->setBounds (getLocalBounds());
         aboutPanel->toFront (false);
+    }
+    if (explorePanel != nullptr)
+    {
+        // Over the editor page below its top band; the keyboard panel stays in view and playable.
+        explorePanel->setBounds (0, kTopBand, W, juce::jmax (0, below - kTopBand));
+        explorePanel->setScale (editorPanel->getEditorScale());
+        explorePanel->toFront (false);
     }
     if (writeDialog != nullptr)
         writeDialog->toFront (false);

@@ -5,6 +5,7 @@
 #include "midi/Transfers.h"
 #include "ui/controls/StsGrid.h"
 #include "ui/editor/EditorPanel.h"
+#include "ui/explore/ExplorePanel.h"
 #include "ui/keyboard/KeyBrd.h"
 #include "ui/library/Lib_Manager_Win.h"
 #include "ui/look/MsgCont.h"
@@ -57,6 +58,9 @@ public:
     void toggleWriteDialog();
     void toggleAbout();
     void toggleMidiSetup();
+    // EDIT's "Explore...": the Explore panel over the editor page.
+    void toggleExplorePanel();
+    ExplorePanel* getExplorePanel() noexcept { return explorePanel.get(); }
     // The settings button: the library window, created on first use and then shown again.
     void showLibraryWindow();
     MIDI_Setup* getMidiSetup() noexcept { return midiSetup.get(); }
@@ -146,6 +150,7 @@ private:
     std::unique_ptr<EditorPanel> editorPanel;
     std::unique_ptr<KeyBrd> keyboard;
     std::unique_ptr<WriteSnd> writeDialog;
+    std::unique_ptr<ExplorePanel> explorePanel;
     std::unique_ptr<AboutPanel> aboutPanel;
     std::unique_ptr<ProgBar> progressOverlay;
     std::unique_ptr<MIDI_Setup> midiSetup;

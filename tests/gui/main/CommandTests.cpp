@@ -446,3 +446,54 @@ TEST (Commands, SourcesReachTheirCommands)
     rig.main->getMidiSetup()->getOkButton().getButton().triggerClick();
     EXPECT_TRUE (GuiRig::pumpUntil ([&] { return rig.main->getMidiSetup() == nullptr; }, 2000));
 }
+
+// The MIDI setup's files cannot be written (a folder stands where the file belongs): the panel still
+// closes, what it set stays in memory, and the message box says which file and why.
+TEST (Commands, MidiSetupSaysWhenItsFilesCannotBeWritten)
+{
+    struct Case
+    {
+        const char* what;
+        juce::File (*blocked) (const SettingsFiles::Folder&);
+        bool byOk;
+    };
+    const Case cases[] = {
+        { "settings file, OK", [] (const SettingsFiles::Folder& f) { return f.settingsFile(); }, true },
+        { "ports file, OK", [] (const SettingsFiles::Folder& f) { return f.portsFile(); }, true },
+        { "link file, OK",
+          [] (const SettingsFiles::Folder& f) { return f.portsFile().getSiblingFile (PortsFile::kLinkFileName); },
+          true },
+        { "ports file, MIDI button", [] (const SettingsFiles::Folder& f) { return f.portsFile(); }, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        CommandRig rig;
+        const auto blocked = c.blocked (rig.controller().getFolder());
+        blocked.deleteFile();
+        ASSERT_TRUE (blocked.createDirectory());
+        rig.controller().setOutputLinkChoice (OutputLink::Choice::usb); // so the link file is written
+        rig.controller().setFollowProgramChange (true);
+
+        rig.main->performCommand (77); // "MIDI"
+        ASSERT_NE (rig.main->getMidiSetup(), nullptr);
+        if (c.byOk)
+            rig.main->getMidiSetup()->getOkButton().getButton().triggerClick();
+        else
+            rig.main->performCommand (77);
+        EXPECT_TRUE (GuiRig::pumpUntil ([&] { return rig.main->getMidiSetup() == nullptr; }, 2000));
+
+        ASSERT_NE (rig.main->getMessageBox(), nullptr);
+        EXPECT_EQ (rig.main->getMessageBox()->getText(),
+                   "Could not write " + blocked.getFileName() + ": a folder has that name");
+        EXPECT_TRUE (rig.controller().followsProgramChange());
+    }
+
+    // Written, nothing is said.
+    CommandRig rig;
+    rig.main->performCommand (77);
+    rig.main->getMidiSetup()->getOkButton().getButton().triggerClick();
+    EXPECT_TRUE (GuiRig::pumpUntil ([&] { return rig.main->getMidiSetup() == nullptr; }, 2000));
+    EXPECT_EQ (rig.main->getMessageBox(), nullptr);
+    EXPECT_TRUE (rig.controller().getFolder().portsFile().existsAsFile());
+}

@@ -1,0 +1,57 @@
+// EDIT's "Explore...": the Explore panel over the editor page, with the keyboard panel below it free.
+#include "tests/gui/GuiRig.h"
+#include "ui/main/EditorMenus.h"
+#include "ui/main/MainComp.h"
+
+namespace
+{
+std::vector<std::pair<int, juce::String>> items (const juce::PopupMenu& menu)
+{
+    std::vector<std::pair<int, juce::String>> all;
+    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+        if (! it.getItem().isSeparator)
+            all.push_back ({ it.getItem().itemID, it.getItem().text });
+    return all;
+}
+} // namespace
+
+TEST (ExploreMenu, OpensThePanelOverTheEditorPageAndLeavesTheKeyboardFree)
+{
+    GuiRig rig;
+    rig.processor->getEditorState().aboutShown = true;
+    MainComp main (*rig.processor);
+    main.setSize (1200, 882);
+    rig.settle();
+    GuiRig::pump (30);
+    auto& editor = main.getEditorPanel();
+
+    // "Explore..." follows the undo items and compare, and every other item keeps its id.
+    main.openMenu (MainComp::Menu::edit, &editor);
+    const auto edit = items (main.getLastMenu());
+    ASSERT_GE (edit.size(), 4u);
+    EXPECT_EQ (edit[edit.size() - 4].first, EditorMenus::kUndoItem);
+    EXPECT_EQ (edit[edit.size() - 2].first, EditorMenus::kCompareItem);
+    EXPECT_EQ (edit.back(), std::make_pair (EditorMenus::kExploreItem, juce::String ("Explore...")));
+    juce::PopupMenu::dismissAllActiveMenus();
+    GuiRig::pump (30);
+
+    main.menuChosen (MainComp::Menu::edit, EditorMenus::kExploreItem);
+    auto* panel = main.getExplorePanel();
+    ASSERT_NE (panel, nullptr);
+    EXPECT_TRUE (panel->isVisible());
+    EXPECT_EQ (panel->getY(), EditorPanel::kTopBand);
+    EXPECT_EQ (panel->getBottom(), editor.getBottom());
+    EXPECT_GE (main.getKeyboard().getY(), panel->getBottom());
+    EXPECT_TRUE (main.getKeyboard().isVisible());
+
+    // The amount, the layer, the pitch lock and the seed are on show with their defaults.
+    EXPECT_EQ (panel->getAmountSlider().getValue(), 25.0);
+    EXPECT_TRUE (panel->getLayerButton (2).isSelected());
+    EXPECT_TRUE (panel->getPitchLockButton().isSelected());
+    EXPECT_GT (panel->getSeed(), 0);
+
+    // "CLOSE" takes it away once its click is over.
+    auto& face = panel->getCloseButton().getButton();
+    Mouse (face).click ((float) face.getWidth() / 2, (float) face.getHeight() / 2);
+    ASSERT_TRUE (GuiRig::pumpUntil ([&] { return main.getExplorePanel() == nullptr; }));
+}
