@@ -201,6 +201,12 @@ juce::Rectangle<int> StsGrid::getRowBounds (int row) const noexcept
     return { 0, (row - firstVisibleRow) * rowHeight, rowAreaWidth(), rowHeight };
 }
 
+juce::Rectangle<int> StsGrid::getCategoryBounds (int row) const noexcept
+{
+    const int start = columnWidths[0] + columnWidths[1];
+    return getRowBounds (row).withX (start).withWidth (columnWidths[2]);
+}
+
 int StsGrid::maxFirstRow() const noexcept { return juce::jmax (0, getRowCount() - getVisibleRows()); }
 
 void StsGrid::setFirstVisibleRow (int row)
@@ -353,6 +359,7 @@ void StsGrid::mouseDown (const juce::MouseEvent& e)
     repaint();
 
     const bool menuRequest = e.mods.isPopupMenu();
+    menuPress = menuRequest;
     const int clickedSlot = selectedSlot, clickedBank = selectedBank;
     const int categoryStart = columnWidths[0] + columnWidths[1];
     const bool onCategory = e.x >= categoryStart && e.x < categoryStart + columnWidths[2];

@@ -65,6 +65,9 @@ public:
     int getSelectedSlot() const noexcept { return selectedSlot; }
     int getSelectedBank() const noexcept { return selectedBank; }
     int getActionCode() const noexcept { return actionCode; }
+    // The press that chose the row asks for a menu (the right button): the row is chosen to say
+    // which program the menu is for, not to play it.
+    bool isMenuPress() const noexcept { return menuPress; }
 
     void setColumnWidths (int first, int second, int third, int fourth);
     void setRowHeight (int height);
@@ -76,6 +79,8 @@ public:
     int getFirstVisibleRow() const noexcept { return firstVisibleRow; }
     // Where a row is drawn (left of the scroll bar), empty while it is scrolled out of view.
     juce::Rectangle<int> getRowBounds (int row) const noexcept;
+    // The category column of that row, where its category menu belongs.
+    juce::Rectangle<int> getCategoryBounds (int row) const noexcept;
     void setFirstVisibleRow (int row); // kept within 0..row count - visible rows
     int getVisibleRows() const noexcept;
 
@@ -118,6 +123,7 @@ private:
     int selectedRow = -1, selectedSlot = -1, selectedBank = -1;
     int actionCode = 0;
     std::array<int, 4> columnWidths { 50, 140, 100, 0 };
+    bool menuPress = false;
     int scrollBarWidth = 18;
     int thumbHeight = 31;
     float fontHeight = 14.0f;

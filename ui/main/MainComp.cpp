@@ -832,14 +832,20 @@ void MainComp::gridChanged (StsGrid* grid)
     const auto row = grid->localAreaToGlobal (grid->getRowBounds (grid->getSelectedRow()));
     switch (grid->getActionCode())
     {
-        case StsGrid::kRowChosen: Transfers::selectStoredProgram (controller, bank, slot); break;
+        case StsGrid::kRowChosen:
+            // A right click only opens the program's menus: the edit stays as it is.
+            if (! grid->isMenuPress())
+                Transfers::selectStoredProgram (controller, bank, slot);
+            break;
         case StsGrid::kProgramMenu:
             setMenuSlot (bank, slot);
             openMenu (Menu::slotProgram, grid, row);
             break;
         case StsGrid::kCategoryMenu:
             setMenuSlot (bank, slot);
-            openMenu (Menu::slotCategory, grid, row);
+            // At the category that was clicked, not at the row's start.
+            openMenu (Menu::slotCategory, grid,
+                      grid->localAreaToGlobal (grid->getCategoryBounds (grid->getSelectedRow())));
             break;
         default: break;
     }

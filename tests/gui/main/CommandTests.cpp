@@ -497,3 +497,28 @@ TEST (Commands, MidiSetupSaysWhenItsFilesCannotBeWritten)
     EXPECT_EQ (rig.main->getMessageBox(), nullptr);
     EXPECT_TRUE (rig.controller().getFolder().portsFile().existsAsFile());
 }
+
+// A right click on a program of the bank list opens its menu and leaves the edit alone; a left click
+// plays the program.
+TEST (Commands, ARightClickOnABankRowOnlyOpensItsMenu)
+{
+    CommandRig rig;
+    rig.main->setSize (1200, 730);
+    rig.main->toggleBankView();
+    GuiRig::pump (30);
+    auto& c = rig.controller();
+    c.storeValue (8, c.getCurrentProgram()[8] == 1 ? 2 : 1); // an edit not to lose
+    const auto edit = c.getCurrentProgram();
+    auto& grid = rig.main->getBankPanel().getGrid();
+    const auto row = grid.getRowBounds (5).getCentre().toFloat();
+
+    Mouse (grid).rightClick (20.0f, row.y);
+    GuiRig::pump (30);
+    juce::PopupMenu::dismissAllActiveMenus();
+    EXPECT_EQ (rig.main->getLastMenuKind(), Menu::slotProgram);
+    EXPECT_EQ (c.getCurrentProgram(), edit);
+
+    Mouse (grid).click (20.0f, row.y);
+    rig.settle();
+    EXPECT_EQ (c.getCurrentProgram(), c.getSlot (grid.getSelectedBank(), 5));
+}

@@ -154,7 +154,8 @@ TEST (EditorInUse, BankListMenusOpenAtTheClickedRow)
     rig.main->performCommand (99); // "BANKS"
     auto& grid = rig.main->getBankPanel().getGrid();
 
-    // The program menu (second column) and the category menu (third column) of row 3.
+    // The program menu (second column) opens at the row, the category menu (third column) at the
+    // category that was clicked.
     for (const float x : { 100.0f, 230.0f })
     {
         SCOPED_TRACE (x);
@@ -162,7 +163,9 @@ TEST (EditorInUse, BankListMenusOpenAtTheClickedRow)
         GuiRig::pump (30);
         auto* menu = GuiRig::openMenuWindow();
         ASSERT_NE (menu, nullptr);
-        const auto row = grid.localAreaToGlobal (juce::Rectangle<int> (0, 3 * 46, 10, 46));
+        const int category = grid.getCategoryBounds (3).getX();
+        const int left = x < (float) category ? 0 : category;
+        const auto row = grid.localAreaToGlobal (juce::Rectangle<int> (left, 3 * 46, 10, 46));
         const auto at = menu->getScreenBounds();
         EXPECT_NEAR (at.getX(), row.getX(), 8);
         EXPECT_TRUE (std::abs (at.getY() - row.getBottom()) <= 8 || std::abs (at.getBottom() - row.getY()) <= 8)
