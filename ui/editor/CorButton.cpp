@@ -70,6 +70,13 @@ void CorButton::mouseDrag (const juce::MouseEvent& e)
     sendSynchronousChangeMessage();
 }
 
+void CorButton::mouseDoubleClick (const juce::MouseEvent&)
+{
+    resizing = false;
+    code = kResetZoom;
+    sendSynchronousChangeMessage();
+}
+
 void CorButton::mouseUp (const juce::MouseEvent& e)
 {
     if (! resizing)

@@ -15,6 +15,7 @@ public:
     static constexpr int kWidth = 52, kHeight = 14;
     static constexpr int kGripStart = 39; // presses at x 39 and beyond start a resize
     static constexpr int kResizeStarted = 320, kResizing = 321, kResizeEnded = 322;
+    static constexpr int kResetZoom = 323; // a double click: back to 100 %
 
     CorButton();
 
@@ -33,6 +34,7 @@ public:
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
+    void mouseDoubleClick (const juce::MouseEvent& e) override;
 
 private:
     void propose (juce::Point<int> mouse);

@@ -677,7 +677,11 @@ void MainComp::timerCallback()
 void MainComp::resizePageTo (int proposed, int displayHeight)
 {
     const float f = displayHeight <= 1000 ? 1.0f : (displayHeight <= 1200 ? 1.2f : 1.5f);
-    const int h = juce::jlimit (200, (int) (f * (float) kPageHeightPerScale) + kPageExtra, proposed);
+    const int fullSize = kPageHeightPerScale + kPageExtra;
+    if (std::abs (proposed - fullSize) <= kFullSizeSnapPixels)
+        proposed = fullSize;
+    const int h = juce::jlimit ((int) (kMinReadableScale * (float) kPageHeightPerScale) + kPageExtra,
+                                (int) (f * (float) kPageHeightPerScale) + kPageExtra, proposed);
     const float scale = (float) (h - kPageExtra) / (float) kPageHeightPerScale;
     editorPanel->setSize (editorPanel->getWidth(), h);
     editorPanel->setEditorScale (scale);
@@ -736,6 +740,11 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
                 resizePageTo (zoomCorner.getProposedHeight(), displayArea (*this).getHeight());
                 break;
             case CorButton::kResizeEnded: processor.getEditorState().workArea = displayArea (*this); break;
+            case CorButton::kResetZoom:
+                editorPanel->unzoom();
+                resizePageTo (kPageHeightPerScale + kPageExtra, displayArea (*this).getHeight());
+                processor.getEditorState().workArea = displayArea (*this);
+                break;
             default: break;
         }
         return;

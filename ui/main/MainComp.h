@@ -38,6 +38,10 @@ public:
     static constexpr int kDefaultWidth = 1200, kDefaultHeight = 730;
     static constexpr int kKeyboardHeight = 172;
     static constexpr int kPageHeightPerScale = 640, kPageExtra = 70;
+    // Below half size the panel's texts are no longer readable; a drag that ends this close to
+    // 100 % (in pixels of page height) is 100 %.
+    static constexpr float kMinReadableScale = 0.5f;
+    static constexpr int kFullSizeSnapPixels = 6;
     static constexpr int kAboutMilliseconds = 2000;
     static constexpr int kSendCurrentProgram = 70, kToggleAbout = 968;
 

@@ -317,10 +317,22 @@ TEST (Editor, ZoomCornerLimitOnASmallDisplay)
     rig.main->resizePageTo (5000, 900);
     EXPECT_EQ (rig.page().getHeight(), 710);
     EXPECT_FLOAT_EQ (rig.page().getEditorScale(), 1.0f);
+    // No smaller than half size, where the texts stay readable.
     rig.main->resizePageTo (100, 900);
-    EXPECT_EQ (rig.page().getHeight(), 200);
+    EXPECT_EQ (rig.page().getHeight(), 390);
+    EXPECT_FLOAT_EQ (rig.page().getEditorScale(), 0.5f);
     rig.main->resizePageTo (5000, 1100);
     EXPECT_EQ (rig.page().getHeight(), 838);
+
+    // A drag that ends a few pixels from 100 % is 100 %; a double click on the corner goes back there.
+    rig.main->resizePageTo (706, 1100);
+    EXPECT_FLOAT_EQ (rig.page().getEditorScale(), 1.0f);
+    rig.main->resizePageTo (500, 1100);
+    auto& corner = rig.page().getZoomCorner();
+    Mouse (corner).doubleClick (45.0f, 7.0f);
+    EXPECT_EQ (rig.page().getHeight(), 710);
+    EXPECT_FLOAT_EQ (rig.page().getEditorScale(), 1.0f);
+    EXPECT_EQ (corner.getZoomPercent(), 100);
 }
 
 TEST (Editor, ShellFollowsTheMainComponent)
