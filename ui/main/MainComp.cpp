@@ -84,7 +84,8 @@ MainComp::MainComp (OstrelAudioProcessor& p) : processor (p), controller (p.getC
     float scale = (float) g.editorScale;
     if (scale < 0.1f)
         scale = 1.0f;
-    scale = juce::jmin (scale, 1.5f);
+    // An older editor may have left a size too small to read.
+    scale = juce::jlimit (kMinReadableScale, 1.5f, scale);
     keyboardHeight = g.keyboard.getHeight() < kMinKeyboardHeight ? kKeyboardHeight : g.keyboard.getHeight();
     pageHeight = (int) (scale * (float) kPageHeightPerScale) + kPageExtra;
     editorPanel->setBounds (0, 0, width, pageHeight);

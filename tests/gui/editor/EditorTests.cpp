@@ -335,6 +335,18 @@ TEST (Editor, ZoomCornerLimitOnASmallDisplay)
     EXPECT_EQ (corner.getZoomPercent(), 100);
 }
 
+// A size too small to read, left by an older editor in the geometry file, opens at half size.
+TEST (Editor, AStoredUnreadableZoomOpensAtHalfSize)
+{
+    GuiRig rig;
+    rig.processor->getEditorState().aboutShown = true;
+    SettingsFiles::EditorGeometry small;
+    small.editorScale = 0.37;
+    ASSERT_TRUE (SettingsFiles::saveGeometry (rig.controller().getFolder().geometryFile(), small));
+    MainComp main (*rig.processor);
+    EXPECT_FLOAT_EQ (main.getEditorPanel().getEditorScale(), 0.5f);
+}
+
 TEST (Editor, ShellFollowsTheMainComponent)
 {
     GuiRig rig;
