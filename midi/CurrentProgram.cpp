@@ -97,13 +97,6 @@ CurrentProgram::Outcome CurrentProgram::stored (const Place& place)
     return outcome;
 }
 
-void CurrentProgram::moveTo (int bank, int program, int slot) noexcept
-{
-    provenance.place.bank = bank;
-    provenance.place.program = program;
-    provenance.place.slot = slot;
-}
-
 CurrentProgram::Outcome CurrentProgram::undo()
 {
     if (comparing)

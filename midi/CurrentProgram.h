@@ -62,8 +62,6 @@ public:
     void restart();
     // The program was stored at `place` (WRITE, SET CURRENT): it is what that place holds now.
     Outcome stored (const Place& place);
-    // The instrument location or host program changed without a load (a bank select, "Program No.").
-    void moveTo (int bank, int program, int slot) noexcept;
 
     Outcome undo();
     Outcome redo();

@@ -600,7 +600,7 @@ std::vector<juce::MidiMessage> MIDI_PORTS_Control::encodePacedNrpn (const Waitin
     return messages;
 }
 
-int64_t MIDI_PORTS_Control::getBacklogMicroseconds()
+int64_t MIDI_PORTS_Control::backlogMicroseconds (bool withAutomation)
 {
     if (! paced)
         return 0;
@@ -608,20 +608,7 @@ int64_t MIDI_PORTS_Control::getBacklogMicroseconds()
     int64_t waiting;
     {
         const juce::ScopedLock ql (queueLock);
-        waiting = queuedBytes;
-    }
-    return cableBusyFor (now) + OutputLink::Meter().microsecondsFor (waiting);
-}
-
-int64_t MIDI_PORTS_Control::getBacklogBeforeNextMicroseconds()
-{
-    if (! paced)
-        return 0;
-    const int64_t now = clock->nowMicroseconds();
-    int64_t waiting;
-    {
-        const juce::ScopedLock ql (queueLock);
-        waiting = firstLaneBytes;
+        waiting = withAutomation ? queuedBytes : firstLaneBytes;
     }
     return cableBusyFor (now) + OutputLink::Meter().microsecondsFor (waiting);
 }

@@ -92,9 +92,9 @@ public:
     void sendPacedNrpn (int channel, int position, int nrpn, int value, bool automation);
 
     // How long until everything handed over and everything waiting has left the cable; 0 on a fast link.
-    int64_t getBacklogMicroseconds();
+    int64_t getBacklogMicroseconds() { return backlogMicroseconds (true); }
     // The same without the automation lane: how long until a message queued now would go.
-    int64_t getBacklogBeforeNextMicroseconds();
+    int64_t getBacklogBeforeNextMicroseconds() { return backlogMicroseconds (false); }
     // While held (a bank transmit), host automation waits, newest value per parameter, and goes
     // once released: the dumps keep the cable to themselves.
     void setAutomationHeld (bool held);
@@ -110,6 +110,7 @@ private:
     };
     static std::shared_ptr<SharedCable> cableFor (const LinkClock* clock, const juce::String& portName);
     int64_t cableBusyFor (int64_t now) const;
+    int64_t backlogMicroseconds (bool withAutomation);
 
     struct Waiting
     {

@@ -97,10 +97,9 @@ public:
     // A restored project or preset bank: the program, the host program it came with, a new history
     // and compare off. Sent to the instrument as one edit-buffer dump.
     void restoreCurrentProgram (const Record& record, int slot);
-    // The current program has just been stored in the instrument's slot (WRITE) or the "Program
-    // Bank"'s slot (SET CURRENT): it is that slot's program now, unedited.
+    // The current program has just been stored in the instrument's slot (WRITE): it is that slot's
+    // program now, unedited.
     void currentProgramStored (int bank, int program);
-    void currentProgramStoredAsPreset (int slot);
     Record getSlot (int bank, int slot) const;
     void putSlot (int bank, int slot, const Record& record);
     juce::String getSlotName (int bank, int slot) const;
@@ -264,8 +263,6 @@ public:
     // Program bytes that loads changed since the processor last asked, for the host to hear of
     // (restores and undo tell the host themselves). Any thread marks, the message thread takes.
     std::vector<int> takeHostChanges();
-    // The host program changed since the processor last asked.
-    bool takeHostProgramChanged() noexcept { return hostProgramChanged.exchange (false); }
     // Parameters sent one by one cost up to 12 bytes (99, 98, 6, 38); past this many, one
     // edit-buffer dump of 1176 bytes is the shorter road.
     static constexpr int kMaxNrpnUndo = ProgramDump::kEditBufferDumpBytes / 12; // 98
@@ -375,7 +372,6 @@ private:
     // Under dataLock; mutable because withBank is const and records what its function changed.
     std::unique_ptr<CurrentProgram> current;
     std::array<std::atomic<uint64_t>, ProgramDump::kRecordBytes / 64> hostChanges {};
-    std::atomic<bool> hostProgramChanged { false };
 
     std::atomic<bool> instrumentAnswered { false };
     juce::MidiBuffer hostQueue;

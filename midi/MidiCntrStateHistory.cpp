@@ -48,7 +48,6 @@ void MidiCntrState::followPlace (const Outcome& outcome) noexcept
     currentBank = place.bank;
     currentProgram = place.program;
     currentSlot = place.slot;
-    hostProgramChanged = true;
 }
 
 void MidiCntrState::deliver (const Outcome& outcome)
@@ -155,16 +154,6 @@ void MidiCntrState::currentProgramStored (int bank, int program)
     {
         const juce::ScopedLock sl (dataLock);
         outcome = current->stored (placeHere ({ ProgramHistory::Origin::instrumentSlot, bank, program }));
-    }
-    deliver (outcome);
-}
-
-void MidiCntrState::currentProgramStoredAsPreset (int slot)
-{
-    Outcome outcome;
-    {
-        const juce::ScopedLock sl (dataLock);
-        outcome = current->stored (placeHere ({ ProgramHistory::Origin::preset, -1, slot }));
     }
     deliver (outcome);
 }

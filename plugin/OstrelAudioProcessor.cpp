@@ -338,7 +338,7 @@ void OstrelAudioProcessor::afterHistoryStep (const MidiCntrState::HistoryResult&
 {
     reportToHost (result.positions);
     // An undone load brings back the host program it came from.
-    if (controller.takeHostProgramChanged() || result.placeChanged)
+    if (result.placeChanged)
         updateHostDisplay (ChangeDetails().withProgramChanged (true));
 }
 
@@ -362,13 +362,8 @@ void OstrelAudioProcessor::loadFromLibrary (const ProgramDump::Record& record)
 {
     // As a host restores a preset: the record is filed in the current slot and becomes the current
     // program, its origin the library.
-    juce::MemoryBlock chunk;
-    chunk.append (StateChunks::kProgramHeader, 23);
-    chunk.append (StateChunks::kVersion, 10);
-    chunk.append (record.data(), record.size());
-    if (StateChunks::restoreProgramChunk (controller, chunk.getData(), chunk.getSize(),
-                                          ProgramHistory::Action::ofLibrary (-1)))
-        updateHostDisplay (ChangeDetails().withProgramChanged (true));
+    StateChunks::loadIntoCurrentSlot (controller, record, ProgramHistory::Action::ofLibrary (-1));
+    updateHostDisplay (ChangeDetails().withProgramChanged (true));
 }
 
 void OstrelAudioProcessor::reportToHost (const std::vector<int>& positions)

@@ -77,17 +77,21 @@ void appendProgramChunk (MidiCntrState& controller, juce::MemoryBlock& dest)
     dest.append (current.data(), (size_t) kRecord);
 }
 
-bool restoreProgramChunk (MidiCntrState& controller, const void* data, size_t size, ProgramHistory::Action action)
+void loadIntoCurrentSlot (MidiCntrState& controller, const Bank_Program::Record& record, ProgramHistory::Action action)
+{
+    // The slot takes the program; sending the current slot makes it the current program.
+    controller.putSlot (MidiCntrState::kProgramBank, currentSlotForChunk (controller), record);
+    controller.sendCurrentSlot (action);
+}
+
+bool restoreProgramChunk (MidiCntrState& controller, const void* data, size_t size)
 {
     if (data == nullptr || size < (size_t) kProgramChunkBytes)
         return false;
 
     Bank_Program::Record record;
     std::copy_n (static_cast<const uint8_t*> (data) + kProgramHeaderBytes, kRecord, record.begin());
-
-    // The slot takes the program; sending the current slot makes it the current program.
-    controller.putSlot (MidiCntrState::kProgramBank, currentSlotForChunk (controller), record);
-    controller.sendCurrentSlot (action);
+    loadIntoCurrentSlot (controller, record, ProgramHistory::Action::ofPreset (-1));
     return true;
 }
 

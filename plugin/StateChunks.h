@@ -30,11 +30,13 @@ bool restoreBankChunk (MidiCntrState& controller, const void* data, size_t size)
 // Appends a program chunk; the current program is first stored into the current slot.
 void appendProgramChunk (MidiCntrState& controller, juce::MemoryBlock& dest);
 
-// The program at offset 33 replaces the current slot, becomes the current program and is sent to
-// the instrument. A chunk shorter than 1057 bytes is ignored (false). `action` names the load (a
-// preset, or a library record filed through the current slot).
-bool restoreProgramChunk (MidiCntrState& controller, const void* data, size_t size,
-                          ProgramHistory::Action action = ProgramHistory::Action::ofPreset (-1));
+// `record` replaces the current slot, becomes the current program and is sent to the instrument;
+// `action` names the load (a preset, or a library record filed through the current slot).
+void loadIntoCurrentSlot (MidiCntrState& controller, const Bank_Program::Record& record, ProgramHistory::Action action);
+
+// The program at offset 33 is loaded into the current slot as a preset. A chunk shorter than 1057
+// bytes is ignored (false).
+bool restoreProgramChunk (MidiCntrState& controller, const void* data, size_t size);
 
 // The start-up program file: restored like a program chunk when it begins with the program header.
 bool loadStartupProgram (MidiCntrState& controller, const juce::File& file);

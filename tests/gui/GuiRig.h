@@ -156,3 +156,13 @@ private:
     juce::Time downTime;
     juce::ModifierKeys buttons;
 };
+
+// The items of a menu, submenus flattened, separators left out: (id, text).
+inline std::vector<std::pair<int, juce::String>> menuItems (const juce::PopupMenu& menu)
+{
+    std::vector<std::pair<int, juce::String>> all;
+    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
+        if (! it.getItem().isSeparator)
+            all.push_back ({ it.getItem().itemID, it.getItem().text });
+    return all;
+}

@@ -47,15 +47,6 @@ struct ExploreRig : GuiRig
     std::unique_ptr<ExplorePanel> panelHolder;
 };
 
-// The items of a menu, submenus flattened: (id, text).
-std::vector<std::pair<int, juce::String>> items (const juce::PopupMenu& menu)
-{
-    std::vector<std::pair<int, juce::String>> all;
-    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
-        if (! it.getItem().isSeparator)
-            all.push_back ({ it.getItem().itemID, it.getItem().text });
-    return all;
-}
 } // namespace
 
 TEST (ExplorePanel, RandomiseWithClickedLocksAndATypedSeedIsOneStepTheInstrumentPlays)
@@ -114,7 +105,7 @@ TEST (ExplorePanel, TheBlendSliderDraggedToTheEndIsTheOtherProgramInOneStep)
     // The second program from the menu of banks and library records.
     ExploreRig::click (panel.getBlendChoiceButton());
     int slots = 0;
-    for (const auto& [id, text] : items (panel.getLastMenu()))
+    for (const auto& [id, text] : menuItems (panel.getLastMenu()))
         slots += id >= ExplorePanel::kBankMenuBase && id < ExplorePanel::kLibraryMenuBase ? 1 : 0;
     EXPECT_EQ (slots, ProgramDump::kBanks * ProgramDump::kProgramsPerBank);
     juce::PopupMenu::dismissAllActiveMenus();

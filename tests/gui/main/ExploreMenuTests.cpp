@@ -3,18 +3,6 @@
 #include "ui/main/EditorMenus.h"
 #include "ui/main/MainComp.h"
 
-namespace
-{
-std::vector<std::pair<int, juce::String>> items (const juce::PopupMenu& menu)
-{
-    std::vector<std::pair<int, juce::String>> all;
-    for (juce::PopupMenu::MenuItemIterator it (menu, true); it.next();)
-        if (! it.getItem().isSeparator)
-            all.push_back ({ it.getItem().itemID, it.getItem().text });
-    return all;
-}
-} // namespace
-
 TEST (ExploreMenu, OpensThePanelOverTheEditorPageAndLeavesTheKeyboardFree)
 {
     GuiRig rig;
@@ -27,7 +15,7 @@ TEST (ExploreMenu, OpensThePanelOverTheEditorPageAndLeavesTheKeyboardFree)
 
     // "Explore..." follows the undo items and compare, and every other item keeps its id.
     main.openMenu (MainComp::Menu::edit, &editor);
-    const auto edit = items (main.getLastMenu());
+    const auto edit = menuItems (main.getLastMenu());
     ASSERT_GE (edit.size(), 4u);
     EXPECT_EQ (edit[edit.size() - 4].first, EditorMenus::kUndoItem);
     EXPECT_EQ (edit[edit.size() - 2].first, EditorMenus::kCompareItem);
