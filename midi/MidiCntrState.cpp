@@ -32,11 +32,6 @@ juce::MemoryBlock sysEx (std::initializer_list<uint8_t> bytes)
     return juce::MemoryBlock (bytes.begin(), bytes.size());
 }
 
-void addController (juce::MidiBuffer& buffer, int channel, int controller, int value)
-{
-    buffer.addEvent (juce::MidiMessage::controllerEvent (channel, controller, value & 0x7F), 0);
-}
-
 uint8_t byteAt (const juce::MemoryBlock& block, size_t index)
 {
     return index < block.getSize() ? static_cast<const uint8_t*> (block.getData())[index] : 0;
@@ -82,9 +77,6 @@ MidiCntrState::MidiCntrState (Environment environment)
     followProgramChange = settings[SettingsFiles::kFollowProgramChangeByte] == 1;
 
     ports = std::make_unique<MIDI_PORTS_Control> (std::move (environment.devices));
-    // A long dump drops the messages still waiting in the output, perhaps the 99/98 of the last
-    // parameter sent: the next parameter must name itself again.
-    ports->setPendingDroppedHandler (&nrpnLock, [this] { lastNrpnPosition = -1; });
     if (detached)
         return;
 
@@ -474,85 +466,18 @@ void MidiCntrState::sendParameter (int position, int value, bool automation)
     if (nrpn < 0)
         return;
 
-    const int parameterMsbOut = nrpn >> 7, parameterLsbOut = nrpn - parameterMsbOut * 128;
-    const int dataMsbOut = value / 128, dataLsbOut = value - dataMsbOut * 128;
-    const int channel = midiChannel;
-
-    // A DIN cable carries less than a host automates: the port keeps the newest value of each
-    // parameter until the cable has room, and makes the NRPN then.
-    if (ports->isPaced())
-    {
-        if (ports->isOutputOpen())
-            ports->sendPacedNrpn (channel, position, nrpn, value, automation);
-        return;
-    }
-
-    // The memory and the send are one step: two threads sending at once must never leave a lone
-    // controller 38 for a parameter whose 99/98 were not the last to go out.
-    const juce::ScopedLock sl (nrpnLock);
-    if (! ports->isOutputOpen())
-        return;
-
-    juce::MidiBuffer buffer;
-    auto add = [&] (int controller, int v) { addController (buffer, channel, controller, v); };
-
-    if (position != lastNrpnPosition)
-    {
-        add (kCcNrpnMsb, parameterMsbOut);
-        add (kCcNrpnLsb, parameterLsbOut);
-        add (kCcDataMsb, dataMsbOut);
-        add (kCcDataLsb, dataLsbOut);
-        lastNrpnPosition = position;
-        lastDataMsb = dataMsbOut;
-        lastDataLsb = dataLsbOut;
-    }
-    else if (dataMsbOut != lastDataMsb)
-    {
-        add (kCcDataMsb, dataMsbOut);
-        add (kCcDataLsb, dataLsbOut);
-        lastDataMsb = dataMsbOut;
-        lastDataLsb = dataLsbOut;
-    }
-    else if (dataLsbOut != lastDataLsb)
-    {
-        add (kCcDataLsb, dataLsbOut);
-        lastDataLsb = dataLsbOut;
-    }
-    else
-    {
-        return;
-    }
-
-    ports->sendBuffer (buffer);
+    // The port decides what the instrument hears and when: the NRPN is made when it goes, against
+    // what the instrument last heard, and on a DIN cable only the newest value of a parameter waits.
+    if (ports->isOutputOpen())
+        ports->sendNrpn (midiChannel, position, nrpn, value, automation);
 }
 
+// A global's NRPN: all four controllers every time. Its 99/98 name another parameter, so the port
+// makes the next parameter name its own again: a lone 38 would land on the global.
 void MidiCntrState::sendNrpn (int number, int value)
 {
-    const int channel = midiChannel;
-    juce::MidiBuffer buffer;
-    auto add = [&] (int controller, int v) { addController (buffer, channel, controller, v); };
-
-    const int msb = number >> 7, dataMsbOut = value / 128;
-    add (kCcNrpnMsb, msb);
-    add (kCcNrpnLsb, number - msb * 128);
-    add (kCcDataMsb, dataMsbOut);
-    add (kCcDataLsb, value - dataMsbOut * 128);
-
-    if (ports->isPaced())
-    {
-        if (ports->isOutputOpen())
-            ports->sendPacedNrpn (channel, -1, number, value, false);
-        return;
-    }
-
-    // Held like a parameter send, so the two can never interleave on the wire. Its 99/98 name
-    // another parameter, so the next parameter send must name its own again: a lone 38 would land
-    // on this one.
-    const juce::ScopedLock sl (nrpnLock);
-    if (! ports->isOutputOpen())
-        return;
-    ports->sendBuffer (buffer);
-    lastNrpnPosition = -1;
+    if (ports->isOutputOpen())
+        ports->sendNrpn (midiChannel, -1, number, value, false);
 }
 
 void MidiCntrState::sendNoteOn (int channel, int note, int velocity)

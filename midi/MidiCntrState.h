@@ -328,7 +328,6 @@ private:
 
     mutable juce::CriticalSection lock;             // host queue and listener lists
     mutable juce::CriticalSection dataLock;         // programs, banks, global block, settings block
-    juce::CriticalSection nrpnLock;                 // NRPN repeat memory and its send
     mutable juce::CriticalSection notificationLock; // notification queue
     juce::CriticalSection receivedNrpnLock;         // received-NRPN queue
 
@@ -361,8 +360,6 @@ private:
     SettingsFiles::SettingsBlock settings {};
 
     std::atomic<int> currentBank { 0 }, currentProgram { 0 };
-
-    int lastNrpnPosition = -1, lastDataMsb = 0, lastDataLsb = 0; // under nrpnLock
 
     // Incoming NRPN registers (MIDI input thread only); they keep their values between messages.
     uint8_t parameterLsb = 255, parameterMsb = 255, dataLsb = 0, dataMsb = 0;
