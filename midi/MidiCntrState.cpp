@@ -77,6 +77,9 @@ MidiCntrState::MidiCntrState (Environment environment)
     followProgramChange = settings[SettingsFiles::kFollowProgramChangeByte] == 1;
 
     ports = std::make_unique<MIDI_PORTS_Control> (std::move (environment.devices));
+    publishHostBytes();
+    handOver = std::make_unique<HostHandOver> ([this] (int position, int value) { applyHostValue (position, value); },
+                                               [this] { sendCurrentSlot(); });
     if (detached)
         return;
 
@@ -91,6 +94,7 @@ MidiCntrState::MidiCntrState (Environment environment)
 
 MidiCntrState::~MidiCntrState()
 {
+    handOver->stop();
     if (! detached)
     {
         saveSettings();
@@ -122,7 +126,7 @@ void MidiCntrState::saveBanks()
 {
     juce::MemoryBlock image;
     {
-        const juce::ScopedLock sl (dataLock);
+        const ScopedDataLock sl (dataLock);
         std::array<const Bank_Program*, kBanks> sources;
         for (int b = 0; b < kBanks; ++b)
             sources[(size_t) b] = banks[(size_t) b].get();
@@ -141,7 +145,7 @@ SettingsFiles::WriteResult MidiCntrState::saveSettings()
 
 SettingsFiles::SettingsBlock MidiCntrState::getSettingsBlock() const
 {
-    const juce::ScopedLock sl (dataLock);
+    const ScopedDataLock sl (dataLock);
     return settings;
 }
 
@@ -149,14 +153,14 @@ void MidiCntrState::setMidiChannel (int channel)
 {
     if (channel < 1 || channel > 16)
         return;
-    const juce::ScopedLock sl (dataLock);
+    const ScopedDataLock sl (dataLock);
     midiChannel = channel;
     settings[SettingsFiles::kMidiChannelByte] = (uint8_t) channel;
 }
 
 void MidiCntrState::setFollowProgramChange (bool follow)
 {
-    const juce::ScopedLock sl (dataLock);
+    const ScopedDataLock sl (dataLock);
     followProgramChange = follow;
     settings[SettingsFiles::kFollowProgramChangeByte] = follow ? 1 : 0;
 }
@@ -167,7 +171,7 @@ void MidiCntrState::selectInput (int listIndex)
 {
     const auto names = ports->getDevices().getInputNames();
     {
-        const juce::ScopedLock sl (dataLock);
+        const ScopedDataLock sl (dataLock);
         if (listIndex == 0)
             portSettings.input = PortsFile::kNone;
         else if (juce::isPositiveAndNotGreaterThan (listIndex, names.size()))
@@ -180,7 +184,7 @@ void MidiCntrState::selectOutput (int listIndex)
 {
     const auto names = ports->getDevices().getOutputNames();
     {
-        const juce::ScopedLock sl (dataLock);
+        const ScopedDataLock sl (dataLock);
         if (listIndex == 0)
             portSettings.output = PortsFile::kNone;
         else if (juce::isPositiveAndNotGreaterThan (listIndex, names.size()))
@@ -196,7 +200,7 @@ void MidiCntrState::applyLinkChoice (const juce::String& outputName)
 {
     auto choice = OutputLink::Choice::automatic;
     {
-        const juce::ScopedLock sl (dataLock);
+        const ScopedDataLock sl (dataLock);
         if (const auto found = linkChoices.find (outputName); found != linkChoices.end())
             choice = found->second;
     }
@@ -208,7 +212,7 @@ void MidiCntrState::setOutputLinkChoice (OutputLink::Choice choice)
     const auto name = ports->getOutputName();
     if (name.isNotEmpty())
     {
-        const juce::ScopedLock sl (dataLock);
+        const ScopedDataLock sl (dataLock);
         if (choice == OutputLink::Choice::automatic)
             linkChoices.erase (name);
         else
@@ -232,11 +236,11 @@ void MidiCntrState::loadPortsFile()
     juce::MemoryBlock links;
     if (file.getSiblingFile (PortsFile::kLinkFileName).loadFileAsData (links))
     {
-        const juce::ScopedLock sl (dataLock);
+        const ScopedDataLock sl (dataLock);
         linkChoices = PortsFile::decodeLinks (links.getData(), links.getSize());
     }
 
-    const juce::ScopedLock sl (dataLock);
+    const ScopedDataLock sl (dataLock);
     PortsFile::decode (content.getData(), content.getSize(), portSettings);
     if (portSettings.sysExBufferSize != 0)
         ports->setSysExBufferSize (portSettings.sysExBufferSize);
@@ -246,7 +250,7 @@ SettingsFiles::WriteResult MidiCntrState::savePortsFile()
 {
     juce::MemoryBlock content, links;
     {
-        const juce::ScopedLock sl (dataLock);
+        const ScopedDataLock sl (dataLock);
         portSettings.sysExBufferSize = ports->getSysExBufferSize();
         content = PortsFile::encode (portSettings);
         links = PortsFile::encodeLinks (linkChoices);
@@ -269,7 +273,7 @@ SettingsFiles::WriteResult MidiCntrState::savePortsFile()
 
 PortsFile::Settings MidiCntrState::getPortSettings() const
 {
-    const juce::ScopedLock sl (dataLock);
+    const ScopedDataLock sl (dataLock);
     return portSettings;
 }
 
@@ -284,7 +288,7 @@ MidiCntrState::Record MidiCntrState::getSlot (int bank, int slot) const
 {
     if (! isValidBank (bank) && bank != kProgramBank)
         return {};
-    const juce::ScopedLock sl (dataLock);
+    const ScopedDataLock sl (dataLock);
     return bankObject (bank).getSlot (slot);
 }
 
@@ -292,7 +296,7 @@ void MidiCntrState::putSlot (int bank, int slot, const Record& record)
 {
     if (! isValidBank (bank) && bank != kProgramBank)
         return;
-    const juce::ScopedLock sl (dataLock);
+    const ScopedDataLock sl (dataLock);
     bankObject (bank).putSlot (slot, record);
 }
 
@@ -300,7 +304,7 @@ juce::String MidiCntrState::getSlotName (int bank, int slot) const
 {
     if (! isValidBank (bank) && bank != kProgramBank)
         return {};
-    const juce::ScopedLock sl (dataLock);
+    const ScopedDataLock sl (dataLock);
     return bankObject (bank).slotName (slot);
 }
 
@@ -336,7 +340,7 @@ bool MidiCntrState::storeValue (int position, int value, ProgramHistory::Source 
         Outcome outcome;
         bool shown = false;
         {
-            const juce::ScopedLock sl (dataLock);
+            const ScopedDataLock sl (dataLock);
             outcome = current->setByte (position, (uint8_t) value, source, nowMilliseconds());
             shown = ! current->isComparing();
         }
@@ -363,12 +367,53 @@ int MidiCntrState::getValue (int position) const
         return 0;
     if (position < ParameterTable::kProgramPositions)
     {
-        const juce::ScopedLock sl (dataLock);
+        const ScopedDataLock sl (dataLock);
         return programBank->getEditBuffer()[(size_t) position];
     }
     if (position == ParameterTable::kProgramNumber)
         return currentBank * kSlots + currentProgram;
     return extraValues[(size_t) (position - ParameterTable::kSlider1)];
+}
+
+void MidiCntrState::applyHostValue (int position, int value)
+{
+    if (value != getValue (position))
+        setParameterValue (position, value);
+}
+
+void MidiCntrState::handOverHostProgram (int slot) noexcept
+{
+    currentSlot = slot;
+    handOver->putProgramLoad();
+}
+
+int MidiCntrState::getHostValue (int position) const noexcept
+{
+    if (const auto pending = handOver->pendingValue (position))
+        return *pending;
+    if (position >= 0 && position < ParameterTable::kProgramPositions)
+        return hostBytes[(size_t) position].load (std::memory_order_relaxed);
+    if (position == ParameterTable::kProgramNumber)
+        return currentBank * kSlots + currentProgram;
+    if (position > ParameterTable::kProgramNumber && position < ParameterTable::kNumPositions)
+        return extraValues[(size_t) (position - ParameterTable::kSlider1)];
+    return 0;
+}
+
+// Under dataLock, as it is let go.
+void MidiCntrState::publishHostBytes() noexcept
+{
+    if (programBank == nullptr)
+        return;
+    const auto& bytes = programBank->getEditBuffer();
+    if (bytes == publishedBytes)
+        return;
+    for (size_t i = 0; i < bytes.size(); ++i)
+        if (bytes[i] != publishedBytes[i])
+        {
+            publishedBytes[i] = bytes[i];
+            hostBytes[i].store (bytes[i], std::memory_order_relaxed);
+        }
 }
 
 void MidiCntrState::setParameterValue (int position, int value)
@@ -430,7 +475,7 @@ void MidiCntrState::selectProgram (int index, bool send, bool notify)
 
     Outcome outcome;
     {
-        const juce::ScopedLock sl (dataLock);
+        const ScopedDataLock sl (dataLock);
         outcome = loadCurrent (banks[(size_t) bank]->getSlot (program), ProgramHistory::Action::ofLoad (bank, program));
     }
     postNotification (Notification::kProgramReplaced);
@@ -520,7 +565,7 @@ void MidiCntrState::sendModWheelToHostAt (int channel, int value, int64_t now)
     // Sample positions in the queue are milliseconds since the queue's epoch, which is set when the
     // queue is empty and moved up when it grows old, so they stay small whatever the uptime.
     static constexpr int64_t kRebaseAfter = 1 << 24;
-    const juce::ScopedLock sl (lock);
+    const juce::SpinLock::ScopedLockType sl (hostQueueLock);
     if (hostQueue.isEmpty() || now < hostQueueEpoch)
     {
         hostQueue.clear();
@@ -583,7 +628,7 @@ void MidiCntrState::sendCurrentSlot (ProgramHistory::Action action)
     juce::MemoryBlock dump;
     Outcome outcome;
     {
-        const juce::ScopedLock sl (dataLock);
+        const ScopedDataLock sl (dataLock);
         action.a = slot;
         outcome = loadCurrent (programBank->getSlot (slot), action);
         dump = programBank->editBufferAsDump();
@@ -765,7 +810,7 @@ void MidiCntrState::receiveGlobalDump (const juce::MemoryBlock& message)
     const auto* bytes = static_cast<const uint8_t*> (message.getData());
     const size_t size = message.getSize();
     {
-        const juce::ScopedLock sl (dataLock);
+        const ScopedDataLock sl (dataLock);
         // Data bytes lie between the four header bytes and the closing F7.
         for (size_t i = 4, j = 0; i + 1 < size && j < (size_t) kGlobalBytes; ++i, ++j)
             globalBlock[j] = bytes[i];
@@ -776,7 +821,7 @@ void MidiCntrState::receiveGlobalDump (const juce::MemoryBlock& message)
 
 std::array<uint8_t, MidiCntrState::kGlobalBytes> MidiCntrState::getGlobalBlock() const
 {
-    const juce::ScopedLock sl (dataLock);
+    const ScopedDataLock sl (dataLock);
     return globalBlock;
 }
 
@@ -784,7 +829,7 @@ int MidiCntrState::getGlobalValue (int index) const
 {
     if (! juce::isPositiveAndBelow (index, kGlobalBytes))
         return 0;
-    const juce::ScopedLock sl (dataLock);
+    const ScopedDataLock sl (dataLock);
     return (int8_t) globalBlock[(size_t) index];
 }
 
@@ -795,7 +840,7 @@ void MidiCntrState::setGlobalValue (int index, int value)
 
     value = juce::jlimit (0, GlobalSettings::maximum (index), value);
     {
-        const juce::ScopedLock sl (dataLock);
+        const ScopedDataLock sl (dataLock);
         if (globalBlock[(size_t) index] == value)
             return;
         globalBlock[(size_t) index] = (uint8_t) value;

@@ -114,12 +114,14 @@ private:
     void transmit (int position, int value);
     void reportToHost (const std::vector<int>& positions);
     void afterHistoryStep (const MidiCntrState::HistoryResult& result);
+    bool isMessageThread() const noexcept;
 
     MidiCntrState controller;
     std::array<std::atomic<uint8_t>, kGestureFlags> gestureFlags {};
     juce::CriticalSection gestureLock;
     juce::Array<int> pendingGestureEnds;
     bool userGestureOpen = false; // message thread
+    juce::Thread::ThreadID messageThread = nullptr;
     std::array<juce::AudioProcessorParameter*, kNumHostParameters> hostParameters {};
     StsResor skin;
     EditorState editorState;
