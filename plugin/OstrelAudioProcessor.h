@@ -80,7 +80,9 @@ public:
     juce::String getHostParameterText (int index) const;
     juce::String getHostParameterTextForRaw (int index, int raw) const;
     // A normalised value from the host: converted in single precision to the nearest integer (ties
-    // to even) and sent only when it differs from the stored value.
+    // to even) and sent only when it differs from the stored value. From any thread, the audio
+    // thread too, without a lock or an allocation: the controller's worker applies it (the message
+    // thread applies it before this returns).
     void setHostParameter (int index, float normalised);
 
     // Rounds like the host mapping does: single precision, nearest, ties to even.
