@@ -24,6 +24,7 @@ set(OSTREL_MIDI_SOURCES
     ${OSTREL_ROOT}/midi/LinkClock.cpp
     ${OSTREL_ROOT}/midi/MIDI_PORTS_Control.cpp
     ${OSTREL_ROOT}/midi/PortsFile.cpp
+    ${OSTREL_ROOT}/midi/HostHandOver.cpp
     ${OSTREL_ROOT}/midi/MidiCntrState.cpp
     ${OSTREL_ROOT}/midi/MidiCntrStateHistory.cpp
     ${OSTREL_ROOT}/midi/CurrentProgram.cpp

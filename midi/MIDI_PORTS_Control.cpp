@@ -62,20 +62,25 @@ void MIDI_PORTS_Control::closeOutput()
 {
     const juce::ScopedLock sl (outputLock);
     outputOpen = false;
+    bool wasPaced;
     {
         const juce::ScopedLock ql (queueLock);
+        wasPaced = paced;
         paced = false;
-        clearPacedLocked();
+        clearLanesLocked();
+        outputName = {};
     }
     // A ringing alarm only tries the output, which is ours: it returns at once.
     clock->cancelAlarm (this);
     if (output != nullptr)
         output->stopBackgroundThread();
     output.reset();
-    outputName = {};
     outputIndex = -1;
     std::atomic_store (&cable, std::shared_ptr<SharedCable>());
-    wirePosition = -1;
+    // The instrument behind a fast port keeps what it last heard while the port is closed and opened
+    // again; a cable is another matter (another interface, another instrument perhaps).
+    if (wasPaced)
+        wirePosition = -1;
 }
 
 void MIDI_PORTS_Control::reopenInput (int listIndex, juce::MidiInputCallback* callback)
@@ -105,19 +110,23 @@ void MIDI_PORTS_Control::reopenOutput (int listIndex)
         output = devices->openOutput (listIndex - 1);
         if (output != nullptr)
         {
-            outputName = devices->getOutputNames()[listIndex - 1];
-            std::atomic_store (&cable, cableFor (clock.get(), outputName));
+            const auto name = devices->getOutputNames()[listIndex - 1];
+            {
+                const juce::ScopedLock ql (queueLock);
+                outputName = name;
+            }
+            std::atomic_store (&cable, cableFor (clock.get(), name));
             output->startBackgroundThread();
             outputOpen = true;
             updatePaced();
         }
     }
-    pumpPaced();
+    kick();
 }
 
 juce::String MIDI_PORTS_Control::getOutputName() const
 {
-    const juce::ScopedLock sl (outputLock);
+    const juce::ScopedLock ql (queueLock);
     return outputName;
 }
 
@@ -131,110 +140,35 @@ void MIDI_PORTS_Control::setLinkChoice (OutputLink::Choice choice, bool forTheOp
         updatePaced();
     }
     // What waited for a DIN cable goes at once when the link turns out to be fast.
-    pumpPaced();
+    kick();
 }
 
 // Under outputLock. Between the two ways of sending, what the instrument last heard of NRPN is not
 // known to the new one: the next parameter names itself again.
 void MIDI_PORTS_Control::updatePaced()
 {
-    const bool nowPaced = output != nullptr && outputOpen && OutputLink::isPaced (linkChoice, outputName);
     bool changed;
     {
         const juce::ScopedLock ql (queueLock);
+        const bool nowPaced = output != nullptr && outputOpen && OutputLink::isPaced (linkChoice, outputName);
         changed = paced != nowPaced;
         paced = nowPaced;
     }
-    if (! changed)
-        return;
-    wirePosition = -1;
-    juce::CriticalSection noGuard;
-    const juce::ScopedLock gl (droppedGuard != nullptr ? *droppedGuard : noGuard);
-    if (onPendingDropped)
-        onPendingDropped();
+    if (changed)
+        wirePosition = -1;
 }
 
-void MIDI_PORTS_Control::setPendingDroppedHandler (juce::CriticalSection* guard, std::function<void()> handler)
-{
-    const juce::ScopedLock sl (outputLock);
-    droppedGuard = guard;
-    onPendingDropped = std::move (handler);
-}
+// ---- Sending -----------------------------------------------------------------------------------------
 
 void MIDI_PORTS_Control::sendBuffer (const juce::MidiBuffer& buffer)
 {
     if (buffer.isEmpty())
         return;
-
-    if (paced)
-    {
-        Waiting waiting;
-        for (const auto metadata : buffer)
-            waiting.messages.push_back (metadata.getMessage());
-        enqueuePaced (std::move (waiting));
-        wakePacer();
-        return;
-    }
-
-    // The usual case, the output free and nothing waiting: straight out, without a copy. A buffer
-    // that has to wait goes to the back of the queue, so one thread's sends keep their order.
-    bool sent = false;
-    {
-        const juce::ScopedTryLock tl (outputLock);
-        if (tl.isLocked())
-        {
-            bool nothingWaiting;
-            {
-                const juce::ScopedLock ql (queueLock);
-                nothingWaiting = queued.empty();
-            }
-            if (nothingWaiting)
-            {
-                sendBufferLocked (buffer);
-                sent = true;
-            }
-        }
-    }
-    if (! sent)
-    {
-        const juce::ScopedLock ql (queueLock);
-        queued.push_back (buffer);
-    }
-    // Whatever others queued while the output was ours, or this buffer, goes out now if it can.
-    drainQueued();
-}
-
-// Whoever gets the output sends everything queued, in order. A sender that finds the output busy
-// leaves its buffer in the queue: the holder looks again after letting the output go, so nothing
-// is left behind and nobody waits.
-void MIDI_PORTS_Control::drainQueued()
-{
-    for (;;)
-    {
-        {
-            const juce::ScopedTryLock tl (outputLock);
-            if (! tl.isLocked())
-                return;
-
-            std::vector<juce::MidiBuffer> taken;
-            {
-                const juce::ScopedLock ql (queueLock);
-                taken.swap (queued);
-            }
-            for (const auto& b : taken)
-                sendBufferLocked (b);
-        }
-
-        const juce::ScopedLock ql (queueLock);
-        if (queued.empty())
-            return;
-    }
-}
-
-void MIDI_PORTS_Control::sendBufferLocked (const juce::MidiBuffer& buffer)
-{
-    if (output != nullptr && outputOpen)
-        output->sendBlockOfMessages (buffer, juce::Time::getMillisecondCounter(), 1000.0);
+    Waiting waiting;
+    for (const auto metadata : buffer)
+        waiting.messages.push_back (metadata.getMessage());
+    enqueue (std::move (waiting));
+    kick();
 }
 
 void MIDI_PORTS_Control::sendMessage (const juce::MidiMessage& message)
@@ -264,55 +198,17 @@ void MIDI_PORTS_Control::sendNoteOff (int channel, int note)
 
 void MIDI_PORTS_Control::sendSysEx (const void* data, size_t size)
 {
-    if (data == nullptr || size == 0)
+    if (data == nullptr || size == 0 || ! outputOpen)
         return;
-
-    if (! outputOpen)
-        return;
-
-    if (paced)
-    {
-        // Whole, as one event: the ALSA driver would drop any piece of it that did not fit.
-        Waiting waiting;
-        waiting.messages.push_back (juce::MidiMessage (data, (int) size));
-        enqueuePaced (std::move (waiting));
-        wakePacer();
-        return;
-    }
-
-    if (size <= (size_t) kSysExChunkBytes)
-    {
-        juce::MidiBuffer buffer;
-        buffer.addEvent (juce::MidiMessage (data, (int) size), 0);
-        sendBuffer (buffer);
-        return;
-    }
-
-    {
-        const juce::ScopedLock sl (outputLock);
-        if (output == nullptr || ! outputOpen)
-            return;
-
-        {
-            juce::CriticalSection noGuard;
-            const juce::ScopedLock gl (droppedGuard != nullptr ? *droppedGuard : noGuard);
-            output->clearAllPendingMessages();
-            if (onPendingDropped)
-                onPendingDropped();
-        }
-
-        output->stopBackgroundThread();
-        output->sendMessageNow (juce::MidiMessage (data, (int) size));
-        output->startBackgroundThread();
-    }
-
-    // What was handed over while the dump was being written follows it.
-    drainQueued();
+    // Whole, as one message: ALSA's encoder only makes a SysEx event of a complete F0 .. F7, and on a
+    // cable the driver would drop any piece of it that did not fit.
+    Waiting waiting;
+    waiting.messages.push_back (juce::MidiMessage (data, (int) size));
+    enqueue (std::move (waiting));
+    kick();
 }
 
-// ---- The paced link ----------------------------------------------------------------------------------
-
-void MIDI_PORTS_Control::sendPacedNrpn (int channel, int position, int nrpn, int value, bool automation)
+void MIDI_PORTS_Control::sendNrpn (int channel, int position, int nrpn, int value, bool automation)
 {
     Waiting waiting;
     waiting.position = position;
@@ -323,8 +219,8 @@ void MIDI_PORTS_Control::sendPacedNrpn (int channel, int position, int nrpn, int
     if (position < 0 || position >= kPositions)
     {
         waiting.position = -1;
-        enqueuePaced (std::move (waiting));
-        wakePacer();
+        enqueue (std::move (waiting));
+        kick();
         return;
     }
 
@@ -369,7 +265,7 @@ void MIDI_PORTS_Control::sendPacedNrpn (int channel, int position, int nrpn, int
         }
         queuedBytes += kNrpnBytes;
     }
-    wakePacer();
+    kick();
 }
 
 // Under queueLock.
@@ -400,7 +296,7 @@ void MIDI_PORTS_Control::setAutomationHeld (bool held)
 {
     automationHeld = held;
     if (! held)
-        wakePacer();
+        kick();
 }
 
 int MIDI_PORTS_Control::bytesOf (const Waiting& w)
@@ -413,7 +309,7 @@ int MIDI_PORTS_Control::bytesOf (const Waiting& w)
     return bytes;
 }
 
-void MIDI_PORTS_Control::enqueuePaced (Waiting waiting)
+void MIDI_PORTS_Control::enqueue (Waiting waiting)
 {
     const juce::ScopedLock ql (queueLock);
     if (! outputOpen)
@@ -433,7 +329,7 @@ void MIDI_PORTS_Control::enqueuePaced (Waiting waiting)
     firstLane.push_back (std::move (waiting));
 }
 
-void MIDI_PORTS_Control::clearPacedLocked()
+void MIDI_PORTS_Control::clearLanesLocked()
 {
     firstLane.clear();
     automationOrder.clear();
@@ -443,12 +339,19 @@ void MIDI_PORTS_Control::clearPacedLocked()
     alarmSet = false;
 }
 
-// A sender only leaves its message waiting and rings the clock: the device is written by the
-// clock's thread alone (and the message thread when the port changes), never by the host's or the
-// audio thread. An alarm already set rings no later than the cable frees, and the waiting messages
-// go in order anyway.
-void MIDI_PORTS_Control::wakePacer()
+// ---- Handing over ------------------------------------------------------------------------------------
+
+// On a fast link the sender hands over what waits itself (unless someone holds the output, who then
+// does). On a paced link a sender only rings the clock: the device is written by the clock's thread
+// alone (and the message thread when the port changes). An alarm already set rings no later than
+// the cable frees, and the waiting messages go in order anyway.
+void MIDI_PORTS_Control::kick()
 {
+    if (! paced)
+    {
+        pump();
+        return;
+    }
     const juce::ScopedLock ql (queueLock);
     if (! alarmSet && outputOpen)
         setAlarmLocked (clock->nowMicroseconds());
@@ -463,10 +366,9 @@ void MIDI_PORTS_Control::setAlarmLocked (int64_t at)
             const juce::ScopedLock l (queueLock);
             alarmSet = false;
         }
-        if (! pumpPaced())
+        if (! pump())
         {
-            // Someone holds the output without handing over (a port change, a name asked for):
-            // look again in a moment.
+            // Someone holds the output without handing over (a port change): look again in a moment.
             const juce::ScopedLock l (queueLock);
             if (! alarmSet && outputOpen)
                 setAlarmLocked (clock->nowMicroseconds() + 1000);
@@ -474,9 +376,9 @@ void MIDI_PORTS_Control::setAlarmLocked (int64_t at)
     });
 }
 
-// Whoever gets the output hands over what the cable has room for; the rest waits for the alarm
-// set for the moment the next message fits. False when the output was held by someone else.
-bool MIDI_PORTS_Control::pumpPaced()
+// A sender that finds the output held leaves its message waiting: the holder looks again after
+// letting the output go, so nothing is left behind and nobody waits.
+bool MIDI_PORTS_Control::pump()
 {
     for (;;)
     {
@@ -485,57 +387,38 @@ bool MIDI_PORTS_Control::pumpPaced()
             if (! tl.isLocked())
                 return false;
             if (output != nullptr)
-                pumpPacedLocked();
+                pumpLocked();
         }
 
         const juce::ScopedLock ql (queueLock);
-        if (alarmSet || (firstLane.empty() && (automationOrder.empty() || automationHeld)))
+        if (alarmSet || ! outputOpen || (firstLane.empty() && (automationOrder.empty() || (automationHeld && paced))))
             return true;
     }
 }
 
-void MIDI_PORTS_Control::pumpPacedLocked()
+void MIDI_PORTS_Control::pumpLocked()
 {
     for (;;)
     {
         const int64_t now = clock->nowMicroseconds();
         Waiting next;
-        if (! takeNextPaced (next, now))
+        if (! takeNext (next, now))
             return;
 
-        auto messages = next.isParameter() ? encodePacedNrpn (next) : std::move (next.messages);
-        if (messages.empty())
-            continue;
-
-        if (paced)
-        {
-            int bytes = 0;
-            for (const auto& m : messages)
-                bytes += m.getRawDataSize();
-            if (cable != nullptr)
-            {
-                const std::lock_guard<std::mutex> guard (cable->lock);
-                cable->meter.handOver (bytes, now);
-            }
-            for (const auto& m : messages)
-                output->sendMessageNow (m);
-        }
-        else
-        {
-            juce::MidiBuffer buffer;
-            for (const auto& m : messages)
-                buffer.addEvent (m, 0);
-            sendBufferLocked (buffer);
-        }
+        auto messages = next.isParameter() ? encodeNrpn (next) : std::move (next.messages);
+        if (! messages.empty())
+            handOver (std::move (messages), now);
     }
 }
 
-// Under outputLock: the first lane before the automation, each only when the cable has room.
-bool MIDI_PORTS_Control::takeNextPaced (Waiting& next, int64_t now)
+// Under outputLock: the first lane before the automation, each only when the link has room.
+bool MIDI_PORTS_Control::takeNext (Waiting& next, int64_t now)
 {
     const juce::ScopedLock ql (queueLock);
+    // A bank transmit keeps a cable to itself; a fast link has room for both.
+    const bool automationWaits = automationOrder.empty() || (automationHeld && paced);
     const bool fromFirst = ! firstLane.empty();
-    if (! fromFirst && (automationOrder.empty() || automationHeld))
+    if (! fromFirst && automationWaits)
         return false;
 
     const auto& head = fromFirst ? firstLane.front() : automationWaiting[(size_t) automationOrder.front()];
@@ -567,9 +450,49 @@ bool MIDI_PORTS_Control::takeNextPaced (Waiting& next, int64_t now)
     return true;
 }
 
-// The NRPN of a parameter as it goes, with the same repeat suppression as a fast link: only the
-// controllers whose values differ from what the cable last carried.
-std::vector<juce::MidiMessage> MIDI_PORTS_Control::encodePacedNrpn (const Waiting& w)
+// Under outputLock.
+void MIDI_PORTS_Control::handOver (std::vector<juce::MidiMessage> messages, int64_t now)
+{
+    if (paced)
+    {
+        int bytes = 0;
+        for (const auto& m : messages)
+            bytes += m.getRawDataSize();
+        if (cable != nullptr)
+        {
+            const std::lock_guard<std::mutex> guard (cable->lock);
+            cable->meter.handOver (bytes, now);
+        }
+        for (const auto& m : messages)
+            output->sendMessageNow (m);
+        return;
+    }
+
+    if (! outputOpen)
+        return;
+
+    if (messages.size() == 1 && messages.front().getRawDataSize() > kSysExChunkBytes)
+    {
+        // A long dump is written at once with the background thread stopped. Stopping it drops what
+        // it still held (as JUCE's own stop does), perhaps the 99/98 of the last parameter: the next
+        // parameter names itself again.
+        output->clearAllPendingMessages();
+        wirePosition = -1;
+        output->stopBackgroundThread();
+        output->sendMessageNow (messages.front());
+        output->startBackgroundThread();
+        return;
+    }
+
+    juce::MidiBuffer buffer;
+    for (const auto& m : messages)
+        buffer.addEvent (m, 0);
+    output->sendBlockOfMessages (buffer, juce::Time::getMillisecondCounter(), 1000.0);
+}
+
+// The NRPN of a parameter as it goes, with repeat suppression: only the controllers whose values
+// differ from what the instrument last heard.
+std::vector<juce::MidiMessage> MIDI_PORTS_Control::encodeNrpn (const Waiting& w)
 {
     const int parameterMsb = w.nrpn >> 7, parameterLsb = w.nrpn - parameterMsb * 128;
     const int dataMsb = w.value / 128, dataLsb = w.value - dataMsb * 128;

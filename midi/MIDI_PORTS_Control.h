@@ -13,21 +13,24 @@
 // The two MIDI ports the plug-in opens itself to reach the instrument, and everything that goes out
 // on the output. List indices are as the setup panel shows them: 0 = "NONE", k = device k - 1.
 //
-// Sends may come from the message thread, the host's parameter thread (which may be the audio
-// thread), the MIDI input thread and the play panel at once. A long SysEx holds the output for as
-// long as the driver takes to write it; nothing else ever waits for that: ordinary messages are
-// handed to a short queue that whoever holds the output empties before letting it go.
+// This is the one place that decides what the instrument hears and in what order. Sends may come
+// from the message thread, the host hand-over's worker, the MIDI input thread and the play panel at
+// once; each only leaves its message waiting and moves on. Messages wait in two lanes: everything
+// but host automation in the first, in order; host automation in the second, one entry per parameter
+// holding its newest value, served when the first is empty. A parameter that waits takes the newest
+// value given to it, whichever lane it waits in, so a drag or an automation ramp always ends on its
+// last value, and its NRPN is made when it goes, against what the instrument last heard (one repeat
+// memory), so the sequence is always whole. A message that replaces the program the instrument
+// plays (a program change, an edit-buffer dump) is a barrier: automation still waiting for the
+// program it replaces is dropped (the new program, or the dump, already holds what the editor has),
+// so no old value ever lands on the new program. Nothing else is ever dropped here.
 //
-// On a paced link (a MIDI DIN cable, see OutputLink) nothing is handed to the port before the cable
-// has room for it: messages wait in two lanes, emptied on the clock's thread, at once and then each
-// time the cable has room for the next. Everything but host automation waits in the first lane, in
-// order; host automation waits in the second, served when the first is empty. A parameter that
-// waits takes the newest value given to it, whichever lane it waits in, so a drag or an automation
-// ramp always ends on its last value, and its NRPN is made when it goes, against what the cable last
-// carried, so the sequence is always whole. A message that replaces the program the instrument plays
-// (a program change, an edit-buffer dump) is a barrier: automation still waiting for the program it
-// replaces is dropped (the new program, or the dump, already holds what the editor has), so no old
-// value ever lands on the new program. Nothing else is ever dropped.
+// Whoever holds the output hands over what waits; a sender that finds it held leaves its message to
+// the holder, who looks again before letting go, so nobody waits for a long dump being written. On a
+// fast link (the instrument's USB port) the window is unlimited: everything waiting goes at once, on
+// the sender's own thread. On a paced link (a MIDI DIN cable, see OutputLink) nothing is handed over
+// before the cable has room: the clock's thread empties the lanes, at once and then each time the
+// cable has room for the next message.
 class MIDI_PORTS_Control
 {
 public:
@@ -59,23 +62,25 @@ public:
     void setSysExBufferSize (int size) noexcept { sysExBufferSize = size; }
     int getSysExBufferSize() const noexcept { return sysExBufferSize; }
 
-    // Hands the buffer to the output's background thread to be sent at once. Never waits for a
-    // SysEx being written: while one is, the buffer is queued and follows it.
+    // The buffer's messages go out together, in order after everything sent before (on a fast link at
+    // once, through the output's background thread). Never waits for a SysEx being written.
     void sendBuffer (const juce::MidiBuffer& buffer);
     void sendMessage (const juce::MidiMessage& message); // one message, through sendBuffer
     void sendController (int channel, int number, int value);
     void sendProgramChange (int channel, int program);
     void sendNoteOff (int channel, int note);
 
-    // Up to 256 bytes go as one message through sendBuffer; a longer block first drops what waits
-    // in the output's queue, then goes out at once as one message with the background thread stopped.
+    // Up to 256 bytes go as one message like sendBuffer's; on a fast link a longer block, when its
+    // turn comes, drops what still waits in the output's background queue and goes out at once as
+    // one message with the background thread stopped.
     void sendSysEx (const void* data, size_t size);
     void sendSysEx (const juce::MemoryBlock& block) { sendSysEx (block.getData(), block.getSize()); }
 
-    // Called while a long SysEx drops the output's waiting messages: `guard` is held around the drop
-    // and the call, so whoever decides what to send under the same lock sees a consistent picture
-    // (the controller forgets its NRPN repeat memory, whose last messages may just have been dropped).
-    void setPendingDroppedHandler (juce::CriticalSection* guard, std::function<void()> handler);
+    // A parameter of the program (`position`, its NRPN number) or of the instrument (a global,
+    // `position` < 0: all four controllers, never merged, and the next parameter names itself
+    // again). Host automation waits behind everything else. A repeat of what the instrument last
+    // heard sends nothing.
+    void sendNrpn (int channel, int position, int nrpn, int value, bool automation);
 
     // ---- The link ---------------------------------------------------------------------------------
     // The choice for the output port: for the open one at once, or only for the next one opened
@@ -86,10 +91,6 @@ public:
     juce::String getOutputName() const;
     // True while the open output is paced as a DIN link.
     bool isPaced() const noexcept { return paced; }
-
-    // On a paced link: a parameter of the program (`position`, its NRPN number) or of the instrument
-    // (a global, `position` < 0, never merged). Host automation waits behind everything else.
-    void sendPacedNrpn (int channel, int position, int nrpn, int value, bool automation);
 
     // How long until everything handed over and everything waiting has left the cable; 0 on a fast link.
     int64_t getBacklogMicroseconds() { return backlogMicroseconds (true); }
@@ -121,41 +122,39 @@ private:
     static constexpr int kNrpnBytes = 12;
     static constexpr int kPositions = 1024;
 
-    void sendBufferLocked (const juce::MidiBuffer& buffer);
-    void drainQueued();
-
-    void enqueuePaced (Waiting waiting);
-    void wakePacer();
+    void enqueue (Waiting waiting);
+    // Gets what waits moving: on a fast link this thread hands it over, on a paced one the clock's.
+    void kick();
     void setAlarmLocked (int64_t at);
-    bool pumpPaced();
-    void pumpPacedLocked();
-    bool takeNextPaced (Waiting& next, int64_t now);
-    std::vector<juce::MidiMessage> encodePacedNrpn (const Waiting& w);
+    // Whoever gets the output hands over what it may; false when someone else held it.
+    bool pump();
+    void pumpLocked();
+    bool takeNext (Waiting& next, int64_t now);
+    void handOver (std::vector<juce::MidiMessage> messages, int64_t now);
+    std::vector<juce::MidiMessage> encodeNrpn (const Waiting& w);
     static int bytesOf (const Waiting& w);
     static bool replacesProgram (const Waiting& w);
     void withdrawAutomationLocked (int position);
-    void clearPacedLocked();
+    void clearLanesLocked();
     void updatePaced();
 
     std::shared_ptr<MidiDevices> devices;
 
+    // Held while the output is written or swapped; only ever tried by senders, never waited for.
     juce::CriticalSection outputLock;
     juce::CriticalSection queueLock; // never held across I/O
-    std::vector<juce::MidiBuffer> queued;
-    juce::CriticalSection* droppedGuard = nullptr;
-    std::function<void()> onPendingDropped;
     std::unique_ptr<MidiOutputPort> output;
     std::unique_ptr<MidiInputPort> input;
     std::atomic<bool> inputOpen { false }, outputOpen { false };
     std::atomic<int> inputIndex { -1 }, outputIndex { -1 };
     std::atomic<int> sysExBufferSize { 0 };
 
-    // The paced link. Lanes and `queuedBytes` under queueLock; the meter and the NRPN the cable last
-    // carried under outputLock.
+    // The lanes, `queuedBytes` and `outputName` under queueLock; the repeat memory (what the
+    // instrument last heard of NRPN) under outputLock; the meter under its cable's own lock.
     std::shared_ptr<LinkClock> clock;
     std::atomic<OutputLink::Choice> linkChoice { OutputLink::Choice::automatic };
     std::atomic<bool> paced { false };
-    juce::String outputName; // under outputLock
+    juce::String outputName;
     std::deque<Waiting> firstLane;
     std::deque<int> automationOrder;
     std::array<Waiting, kPositions> automationWaiting {};
@@ -163,6 +162,6 @@ private:
     int64_t queuedBytes = 0, firstLaneBytes = 0;
     std::atomic<bool> automationHeld { false };
     bool alarmSet = false;
-    std::shared_ptr<SharedCable> cable; // under outputLock; its meter under its own lock
+    std::shared_ptr<SharedCable> cable;
     int wirePosition = -1, wireDataMsb = 0, wireDataLsb = 0;
 };

@@ -32,11 +32,6 @@ juce::MemoryBlock sysEx (std::initializer_list<uint8_t> bytes)
     return juce::MemoryBlock (bytes.begin(), bytes.size());
 }
 
-void addController (juce::MidiBuffer& buffer, int channel, int controller, int value)
-{
-    buffer.addEvent (juce::MidiMessage::controllerEvent (channel, controller, value & 0x7F), 0);
-}
-
 uint8_t byteAt (const juce::MemoryBlock& block, size_t index)
 {
     return index < block.getSize() ? static_cast<const uint8_t*> (block.getData())[index] : 0;
@@ -82,9 +77,9 @@ MidiCntrState::MidiCntrState (Environment environment)
     followProgramChange = settings[SettingsFiles::kFollowProgramChangeByte] == 1;
 
     ports = std::make_unique<MIDI_PORTS_Control> (std::move (environment.devices));
-    // A long dump drops the messages still waiting in the output, perhaps the 99/98 of the last
-    // parameter sent: the next parameter must name itself again.
-    ports->setPendingDroppedHandler (&nrpnLock, [this] { lastNrpnPosition = -1; });
+    publishHostBytes();
+    handOver = std::make_unique<HostHandOver> ([this] (int position, int value) { applyHostValue (position, value); },
+                                               [this] { sendCurrentSlot(); });
     if (detached)
         return;
 
@@ -99,6 +94,7 @@ MidiCntrState::MidiCntrState (Environment environment)
 
 MidiCntrState::~MidiCntrState()
 {
+    handOver->stop();
     if (! detached)
     {
         saveSettings();
@@ -130,7 +126,7 @@ void MidiCntrState::saveBanks()
 {
     juce::MemoryBlock image;
     {
-        const juce::ScopedLock sl (dataLock);
+        const ScopedDataLock sl (dataLock);
         std::array<const Bank_Program*, kBanks> sources;
         for (int b = 0; b < kBanks; ++b)
             sources[(size_t) b] = banks[(size_t) b].get();
@@ -149,7 +145,7 @@ SettingsFiles::WriteResult MidiCntrState::saveSettings()
 
 SettingsFiles::SettingsBlock MidiCntrState::getSettingsBlock() const
 {
-    const juce::ScopedLock sl (dataLock);
+    const ScopedDataLock sl (dataLock);
     return settings;
 }
 
@@ -157,14 +153,14 @@ void MidiCntrState::setMidiChannel (int channel)
 {
     if (channel < 1 || channel > 16)
         return;
-    const juce::ScopedLock sl (dataLock);
+    const ScopedDataLock sl (dataLock);
     midiChannel = channel;
     settings[SettingsFiles::kMidiChannelByte] = (uint8_t) channel;
 }
 
 void MidiCntrState::setFollowProgramChange (bool follow)
 {
-    const juce::ScopedLock sl (dataLock);
+    const ScopedDataLock sl (dataLock);
     followProgramChange = follow;
     settings[SettingsFiles::kFollowProgramChangeByte] = follow ? 1 : 0;
 }
@@ -175,7 +171,7 @@ void MidiCntrState::selectInput (int listIndex)
 {
     const auto names = ports->getDevices().getInputNames();
     {
-        const juce::ScopedLock sl (dataLock);
+        const ScopedDataLock sl (dataLock);
         if (listIndex == 0)
             portSettings.input = PortsFile::kNone;
         else if (juce::isPositiveAndNotGreaterThan (listIndex, names.size()))
@@ -188,7 +184,7 @@ void MidiCntrState::selectOutput (int listIndex)
 {
     const auto names = ports->getDevices().getOutputNames();
     {
-        const juce::ScopedLock sl (dataLock);
+        const ScopedDataLock sl (dataLock);
         if (listIndex == 0)
             portSettings.output = PortsFile::kNone;
         else if (juce::isPositiveAndNotGreaterThan (listIndex, names.size()))
@@ -204,7 +200,7 @@ void MidiCntrState::applyLinkChoice (const juce::String& outputName)
 {
     auto choice = OutputLink::Choice::automatic;
     {
-        const juce::ScopedLock sl (dataLock);
+        const ScopedDataLock sl (dataLock);
         if (const auto found = linkChoices.find (outputName); found != linkChoices.end())
             choice = found->second;
     }
@@ -216,7 +212,7 @@ void MidiCntrState::setOutputLinkChoice (OutputLink::Choice choice)
     const auto name = ports->getOutputName();
     if (name.isNotEmpty())
     {
-        const juce::ScopedLock sl (dataLock);
+        const ScopedDataLock sl (dataLock);
         if (choice == OutputLink::Choice::automatic)
             linkChoices.erase (name);
         else
@@ -240,11 +236,11 @@ void MidiCntrState::loadPortsFile()
     juce::MemoryBlock links;
     if (file.getSiblingFile (PortsFile::kLinkFileName).loadFileAsData (links))
     {
-        const juce::ScopedLock sl (dataLock);
+        const ScopedDataLock sl (dataLock);
         linkChoices = PortsFile::decodeLinks (links.getData(), links.getSize());
     }
 
-    const juce::ScopedLock sl (dataLock);
+    const ScopedDataLock sl (dataLock);
     PortsFile::decode (content.getData(), content.getSize(), portSettings);
     if (portSettings.sysExBufferSize != 0)
         ports->setSysExBufferSize (portSettings.sysExBufferSize);
@@ -254,7 +250,7 @@ SettingsFiles::WriteResult MidiCntrState::savePortsFile()
 {
     juce::MemoryBlock content, links;
     {
-        const juce::ScopedLock sl (dataLock);
+        const ScopedDataLock sl (dataLock);
         portSettings.sysExBufferSize = ports->getSysExBufferSize();
         content = PortsFile::encode (portSettings);
         links = PortsFile::encodeLinks (linkChoices);
@@ -277,7 +273,7 @@ SettingsFiles::WriteResult MidiCntrState::savePortsFile()
 
 PortsFile::Settings MidiCntrState::getPortSettings() const
 {
-    const juce::ScopedLock sl (dataLock);
+    const ScopedDataLock sl (dataLock);
     return portSettings;
 }
 
@@ -292,7 +288,7 @@ MidiCntrState::Record MidiCntrState::getSlot (int bank, int slot) const
 {
     if (! isValidBank (bank) && bank != kProgramBank)
         return {};
-    const juce::ScopedLock sl (dataLock);
+    const ScopedDataLock sl (dataLock);
     return bankObject (bank).getSlot (slot);
 }
 
@@ -300,7 +296,7 @@ void MidiCntrState::putSlot (int bank, int slot, const Record& record)
 {
     if (! isValidBank (bank) && bank != kProgramBank)
         return;
-    const juce::ScopedLock sl (dataLock);
+    const ScopedDataLock sl (dataLock);
     bankObject (bank).putSlot (slot, record);
 }
 
@@ -308,7 +304,7 @@ juce::String MidiCntrState::getSlotName (int bank, int slot) const
 {
     if (! isValidBank (bank) && bank != kProgramBank)
         return {};
-    const juce::ScopedLock sl (dataLock);
+    const ScopedDataLock sl (dataLock);
     return bankObject (bank).slotName (slot);
 }
 
@@ -344,7 +340,7 @@ bool MidiCntrState::storeValue (int position, int value, ProgramHistory::Source 
         Outcome outcome;
         bool shown = false;
         {
-            const juce::ScopedLock sl (dataLock);
+            const ScopedDataLock sl (dataLock);
             outcome = current->setByte (position, (uint8_t) value, source, nowMilliseconds());
             shown = ! current->isComparing();
         }
@@ -371,12 +367,53 @@ int MidiCntrState::getValue (int position) const
         return 0;
     if (position < ParameterTable::kProgramPositions)
     {
-        const juce::ScopedLock sl (dataLock);
+        const ScopedDataLock sl (dataLock);
         return programBank->getEditBuffer()[(size_t) position];
     }
     if (position == ParameterTable::kProgramNumber)
         return currentBank * kSlots + currentProgram;
     return extraValues[(size_t) (position - ParameterTable::kSlider1)];
+}
+
+void MidiCntrState::applyHostValue (int position, int value)
+{
+    if (value != getValue (position))
+        setParameterValue (position, value);
+}
+
+void MidiCntrState::handOverHostProgram (int slot) noexcept
+{
+    currentSlot = slot;
+    handOver->putProgramLoad();
+}
+
+int MidiCntrState::getHostValue (int position) const noexcept
+{
+    if (const auto pending = handOver->pendingValue (position))
+        return *pending;
+    if (position >= 0 && position < ParameterTable::kProgramPositions)
+        return hostBytes[(size_t) position].load (std::memory_order_relaxed);
+    if (position == ParameterTable::kProgramNumber)
+        return currentBank * kSlots + currentProgram;
+    if (position > ParameterTable::kProgramNumber && position < ParameterTable::kNumPositions)
+        return extraValues[(size_t) (position - ParameterTable::kSlider1)];
+    return 0;
+}
+
+// Under dataLock, as it is let go.
+void MidiCntrState::publishHostBytes() noexcept
+{
+    if (programBank == nullptr)
+        return;
+    const auto& bytes = programBank->getEditBuffer();
+    if (bytes == publishedBytes)
+        return;
+    for (size_t i = 0; i < bytes.size(); ++i)
+        if (bytes[i] != publishedBytes[i])
+        {
+            publishedBytes[i] = bytes[i];
+            hostBytes[i].store (bytes[i], std::memory_order_relaxed);
+        }
 }
 
 void MidiCntrState::setParameterValue (int position, int value)
@@ -438,7 +475,7 @@ void MidiCntrState::selectProgram (int index, bool send, bool notify)
 
     Outcome outcome;
     {
-        const juce::ScopedLock sl (dataLock);
+        const ScopedDataLock sl (dataLock);
         outcome = loadCurrent (banks[(size_t) bank]->getSlot (program), ProgramHistory::Action::ofLoad (bank, program));
     }
     postNotification (Notification::kProgramReplaced);
@@ -474,85 +511,18 @@ void MidiCntrState::sendParameter (int position, int value, bool automation)
     if (nrpn < 0)
         return;
 
-    const int parameterMsbOut = nrpn >> 7, parameterLsbOut = nrpn - parameterMsbOut * 128;
-    const int dataMsbOut = value / 128, dataLsbOut = value - dataMsbOut * 128;
-    const int channel = midiChannel;
-
-    // A DIN cable carries less than a host automates: the port keeps the newest value of each
-    // parameter until the cable has room, and makes the NRPN then.
-    if (ports->isPaced())
-    {
-        if (ports->isOutputOpen())
-            ports->sendPacedNrpn (channel, position, nrpn, value, automation);
-        return;
-    }
-
-    // The memory and the send are one step: two threads sending at once must never leave a lone
-    // controller 38 for a parameter whose 99/98 were not the last to go out.
-    const juce::ScopedLock sl (nrpnLock);
-    if (! ports->isOutputOpen())
-        return;
-
-    juce::MidiBuffer buffer;
-    auto add = [&] (int controller, int v) { addController (buffer, channel, controller, v); };
-
-    if (position != lastNrpnPosition)
-    {
-        add (kCcNrpnMsb, parameterMsbOut);
-        add (kCcNrpnLsb, parameterLsbOut);
-        add (kCcDataMsb, dataMsbOut);
-        add (kCcDataLsb, dataLsbOut);
-        lastNrpnPosition = position;
-        lastDataMsb = dataMsbOut;
-        lastDataLsb = dataLsbOut;
-    }
-    else if (dataMsbOut != lastDataMsb)
-    {
-        add (kCcDataMsb, dataMsbOut);
-        add (kCcDataLsb, dataLsbOut);
-        lastDataMsb = dataMsbOut;
-        lastDataLsb = dataLsbOut;
-    }
-    else if (dataLsbOut != lastDataLsb)
-    {
-        add (kCcDataLsb, dataLsbOut);
-        lastDataLsb = dataLsbOut;
-    }
-    else
-    {
-        return;
-    }
-
-    ports->sendBuffer (buffer);
+    // The port decides what the instrument hears and when: the NRPN is made when it goes, against
+    // what the instrument last heard, and on a DIN cable only the newest value of a parameter waits.
+    if (ports->isOutputOpen())
+        ports->sendNrpn (midiChannel, position, nrpn, value, automation);
 }
 
+// A global's NRPN: all four controllers every time. Its 99/98 name another parameter, so the port
+// makes the next parameter name its own again: a lone 38 would land on the global.
 void MidiCntrState::sendNrpn (int number, int value)
 {
-    const int channel = midiChannel;
-    juce::MidiBuffer buffer;
-    auto add = [&] (int controller, int v) { addController (buffer, channel, controller, v); };
-
-    const int msb = number >> 7, dataMsbOut = value / 128;
-    add (kCcNrpnMsb, msb);
-    add (kCcNrpnLsb, number - msb * 128);
-    add (kCcDataMsb, dataMsbOut);
-    add (kCcDataLsb, value - dataMsbOut * 128);
-
-    if (ports->isPaced())
-    {
-        if (ports->isOutputOpen())
-            ports->sendPacedNrpn (channel, -1, number, value, false);
-        return;
-    }
-
-    // Held like a parameter send, so the two can never interleave on the wire. Its 99/98 name
-    // another parameter, so the next parameter send must name its own again: a lone 38 would land
-    // on this one.
-    const juce::ScopedLock sl (nrpnLock);
-    if (! ports->isOutputOpen())
-        return;
-    ports->sendBuffer (buffer);
-    lastNrpnPosition = -1;
+    if (ports->isOutputOpen())
+        ports->sendNrpn (midiChannel, -1, number, value, false);
 }
 
 void MidiCntrState::sendNoteOn (int channel, int note, int velocity)
@@ -595,7 +565,7 @@ void MidiCntrState::sendModWheelToHostAt (int channel, int value, int64_t now)
     // Sample positions in the queue are milliseconds since the queue's epoch, which is set when the
     // queue is empty and moved up when it grows old, so they stay small whatever the uptime.
     static constexpr int64_t kRebaseAfter = 1 << 24;
-    const juce::ScopedLock sl (lock);
+    const juce::SpinLock::ScopedLockType sl (hostQueueLock);
     if (hostQueue.isEmpty() || now < hostQueueEpoch)
     {
         hostQueue.clear();
@@ -658,7 +628,7 @@ void MidiCntrState::sendCurrentSlot (ProgramHistory::Action action)
     juce::MemoryBlock dump;
     Outcome outcome;
     {
-        const juce::ScopedLock sl (dataLock);
+        const ScopedDataLock sl (dataLock);
         action.a = slot;
         outcome = loadCurrent (programBank->getSlot (slot), action);
         dump = programBank->editBufferAsDump();
@@ -840,7 +810,7 @@ void MidiCntrState::receiveGlobalDump (const juce::MemoryBlock& message)
     const auto* bytes = static_cast<const uint8_t*> (message.getData());
     const size_t size = message.getSize();
     {
-        const juce::ScopedLock sl (dataLock);
+        const ScopedDataLock sl (dataLock);
         // Data bytes lie between the four header bytes and the closing F7.
         for (size_t i = 4, j = 0; i + 1 < size && j < (size_t) kGlobalBytes; ++i, ++j)
             globalBlock[j] = bytes[i];
@@ -851,7 +821,7 @@ void MidiCntrState::receiveGlobalDump (const juce::MemoryBlock& message)
 
 std::array<uint8_t, MidiCntrState::kGlobalBytes> MidiCntrState::getGlobalBlock() const
 {
-    const juce::ScopedLock sl (dataLock);
+    const ScopedDataLock sl (dataLock);
     return globalBlock;
 }
 
@@ -859,7 +829,7 @@ int MidiCntrState::getGlobalValue (int index) const
 {
     if (! juce::isPositiveAndBelow (index, kGlobalBytes))
         return 0;
-    const juce::ScopedLock sl (dataLock);
+    const ScopedDataLock sl (dataLock);
     return (int8_t) globalBlock[(size_t) index];
 }
 
@@ -870,7 +840,7 @@ void MidiCntrState::setGlobalValue (int index, int value)
 
     value = juce::jlimit (0, GlobalSettings::maximum (index), value);
     {
-        const juce::ScopedLock sl (dataLock);
+        const ScopedDataLock sl (dataLock);
         if (globalBlock[(size_t) index] == value)
             return;
         globalBlock[(size_t) index] = (uint8_t) value;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "midi/CurrentProgram.h"
+#include "midi/HostHandOver.h"
 #include "midi/Listeners.h"
 #include "midi/MIDI_PORTS_Control.h"
 #include "midi/NotificationCodes.h"
@@ -24,11 +25,14 @@
 // notification queue through which the editor learns what happened.
 //
 // Four kinds of thread come in: the message thread (editor, timers), the MIDI input thread
-// (handleIncomingMidiMessage and everything it calls), the audio thread (the host queue) and the
-// host's parameter thread (setParameterValue). Programs and banks are read and written under
-// `dataLock`; the NRPN repeat memory and the send that follows it are one step under `nrpnLock`;
-// the notification and received-NRPN queues have locks of their own; `lock` guards the host queue
-// and the listener lists. No lock is held while a listener is told of a change.
+// (handleIncomingMidiMessage and everything it calls), the audio thread (the host queue, host values
+// handed over, the host's reading of values) and the host hand-over's worker (setParameterValue).
+// Programs and banks are read and written under `dataLock`; the notification and received-NRPN
+// queues have locks of their own; `lock` guards the listener lists. What the audio thread touches
+// takes no lock and asks for no memory: the host queue is tried under a spin lock it never waits
+// for, host values go through the HostHandOver, and the host reads the program's bytes from a copy
+// of atomics that every release of the data lock brings up to date. No lock is held while a
+// listener is told of a change. What the instrument hears is decided in MIDI_PORTS_Control.
 class MidiCntrState : public juce::MidiInputCallback, public juce::ChangeBroadcaster, private juce::AsyncUpdater
 {
 public:
@@ -67,6 +71,18 @@ public:
     // comparing goes into the edit only), so nothing is to be sent or shown.
     bool storeValue (int position, int value, ProgramHistory::Source source = ProgramHistory::Source::user);
     void setParameterValue (int position, int value);
+    // The host's road to setParameterValue, from any thread, the audio thread too: neither locks nor
+    // allocates. The value is applied on the hand-over's worker soon after, or at the next
+    // applyHandedOver; only a value that differs from the stored one is applied.
+    void handOverHostValue (int position, int value) noexcept { handOver->put (position, value); }
+    // A host program change from any thread: the slot becomes current at once and its program is
+    // loaded and sent as sendCurrentSlot does, on the worker.
+    void handOverHostProgram (int slot) noexcept;
+    // Applies everything handed over, on this thread: what the host set is in the program when it
+    // returns (before a state is saved, and on the message thread at once).
+    void applyHandedOver() { handOver->flush(); }
+    // No worker applies host values any more (the processor is going).
+    void stopHandOver() { handOver->stop(); }
     void setSliderValue (int position, int value);
     void setProgramIndex (int index);
     void selectProgram (int index, bool send, bool notify);
@@ -74,6 +90,9 @@ public:
     // The raw value of a position as the host sees it: a program byte, bank x 99 + program for
     // "Program No.", or a performance value. 0 outside the table.
     int getValue (int position) const;
+    // The same as the host sees it, from any thread without a lock: a value the host handed over that
+    // is still waiting, else the stored one.
+    int getHostValue (int position) const noexcept;
 
     int getCurrentBank() const noexcept { return currentBank; }
     int getCurrentProgramNumber() const noexcept { return currentProgram; }
@@ -111,7 +130,7 @@ public:
     auto withBank (int bank, Function&& f) const -> decltype (f (std::declval<Bank_Program&>()))
     {
         const Delivery delivery (*this); // acts once the lock has gone
-        const juce::ScopedLock sl (dataLock);
+        const ScopedDataLock sl (dataLock);
         const HistoryCatchUp catchUp (*this, bank, const_cast<Outcome&> (delivery.outcome)); // before the lock goes
         return f (bankObject (bank));
     }
@@ -169,8 +188,10 @@ public:
     void removeStateListener (stateListener* listener);
 
     // ---- Host queue (audio thread) ---------------------------------------------------------------
-    juce::CriticalSection& getLock() noexcept { return lock; }
-    // Only while holding getLock().
+    // Guards the host queue. The audio thread only ever tries it (a block that finds it taken leaves
+    // the queue to the next); the others hold it for one add or one clear.
+    juce::SpinLock& getHostQueueLock() noexcept { return hostQueueLock; }
+    // Only while holding getHostQueueLock().
     juce::MidiBuffer& getHostQueue() noexcept { return hostQueue; }
     void setPlaybackSettings (double sampleRate, int blockSize);
 
@@ -248,7 +269,7 @@ public:
     template <typename Function>
     auto withHistory (Function&& f) const
     {
-        const juce::ScopedLock sl (dataLock);
+        const ScopedDataLock sl (dataLock);
         return f (current->getHistory());
     }
 
@@ -271,6 +292,33 @@ public:
     std::atomic<int> playOctave { 2 }, noteVelocity { 100 };
 
 private:
+    // The data lock. Its last release copies the program's bytes that changed into `hostBytes`, the
+    // atomics the host reads them from without a lock.
+    class DataLock
+    {
+    public:
+        explicit DataLock (MidiCntrState& s) : state (s) {}
+        void enter() const noexcept
+        {
+            section.enter();
+            ++depth;
+        }
+        void exit() const noexcept
+        {
+            if (--depth == 0)
+                state.publishHostBytes();
+            section.exit();
+        }
+
+    private:
+        MidiCntrState& state;
+        juce::CriticalSection section;
+        mutable int depth = 0; // under the lock
+    };
+    using ScopedDataLock = juce::GenericScopedLock<DataLock>;
+    void publishHostBytes() noexcept;
+    void applyHostValue (int position, int value);
+
     using Outcome = CurrentProgram::Outcome;
     HistoryResult applyHistory (bool undo);
     // Under dataLock: a load from `action`'s origin; the place is read from the current numbers.
@@ -326,9 +374,8 @@ private:
     SettingsFiles::Folder folder;
     const bool detached;
 
-    mutable juce::CriticalSection lock;             // host queue and listener lists
-    mutable juce::CriticalSection dataLock;         // programs, banks, global block, settings block
-    juce::CriticalSection nrpnLock;                 // NRPN repeat memory and its send
+    mutable juce::CriticalSection lock;             // listener lists
+    mutable DataLock dataLock { *this };            // programs, banks, global block, settings block
     mutable juce::CriticalSection notificationLock; // notification queue
     juce::CriticalSection receivedNrpnLock;         // received-NRPN queue
 
@@ -362,8 +409,6 @@ private:
 
     std::atomic<int> currentBank { 0 }, currentProgram { 0 };
 
-    int lastNrpnPosition = -1, lastDataMsb = 0, lastDataLsb = 0; // under nrpnLock
-
     // Incoming NRPN registers (MIDI input thread only); they keep their values between messages.
     uint8_t parameterLsb = 255, parameterMsb = 255, dataLsb = 0, dataMsb = 0;
 
@@ -373,11 +418,16 @@ private:
     std::unique_ptr<CurrentProgram> current;
     std::array<std::atomic<uint64_t>, ProgramDump::kRecordBytes / 64> hostChanges {};
 
+    std::array<std::atomic<uint8_t>, ParameterTable::kProgramPositions> hostBytes {};
+    Record publishedBytes {}; // under dataLock: what hostBytes hold
+
     std::atomic<bool> instrumentAnswered { false };
+    juce::SpinLock hostQueueLock;
     juce::MidiBuffer hostQueue;
     int64_t hostQueueEpoch = 0; // the steady clock's time of sample position 0 in the host queue
 
     std::unique_ptr<MIDI_PORTS_Control> ports;
+    std::unique_ptr<HostHandOver> handOver; // made last and stopped first
 
     JUCE_DECLARE_NON_COPYABLE (MidiCntrState)
 };

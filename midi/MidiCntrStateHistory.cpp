@@ -93,25 +93,25 @@ std::vector<int> MidiCntrState::takeHostChanges()
 
 MidiCntrState::Record MidiCntrState::getCurrentProgram() const
 {
-    const juce::ScopedLock sl (dataLock);
+    const ScopedDataLock sl (dataLock);
     return current->document();
 }
 
 MidiCntrState::Record MidiCntrState::getShownProgram() const
 {
-    const juce::ScopedLock sl (dataLock);
+    const ScopedDataLock sl (dataLock);
     return current->shown();
 }
 
 MidiCntrState::Record MidiCntrState::getReferenceProgram() const
 {
-    const juce::ScopedLock sl (dataLock);
+    const ScopedDataLock sl (dataLock);
     return current->reference();
 }
 
 ProgramHistory::Place MidiCntrState::getCurrentPlace() const
 {
-    const juce::ScopedLock sl (dataLock);
+    const ScopedDataLock sl (dataLock);
     return current->place();
 }
 
@@ -119,7 +119,7 @@ void MidiCntrState::setCurrentProgram (const Record& record, ProgramHistory::Act
 {
     Outcome outcome;
     {
-        const juce::ScopedLock sl (dataLock);
+        const ScopedDataLock sl (dataLock);
         if (action.isLoad())
         {
             outcome = loadCurrent (record, action);
@@ -138,7 +138,7 @@ void MidiCntrState::restoreCurrentProgram (const Record& record, int slot)
 {
     juce::MemoryBlock dump;
     {
-        const juce::ScopedLock sl (dataLock);
+        const ScopedDataLock sl (dataLock);
         if (Bank_Program::isValidSlot (slot))
             currentSlot = slot;
         current->restore (record, placeHere ({ ProgramHistory::Origin::project, -1, -1 }));
@@ -152,7 +152,7 @@ void MidiCntrState::currentProgramStored (int bank, int program)
 {
     Outcome outcome;
     {
-        const juce::ScopedLock sl (dataLock);
+        const ScopedDataLock sl (dataLock);
         outcome = current->stored (placeHere ({ ProgramHistory::Origin::instrumentSlot, bank, program }));
     }
     deliver (outcome);
@@ -160,7 +160,7 @@ void MidiCntrState::currentProgramStored (int bank, int program)
 
 void MidiCntrState::clearProgramHistory()
 {
-    const juce::ScopedLock sl (dataLock);
+    const ScopedDataLock sl (dataLock);
     current->restart();
 }
 
@@ -168,31 +168,31 @@ void MidiCntrState::clearProgramHistory()
 
 void MidiCntrState::closeEditStep (int position)
 {
-    const juce::ScopedLock sl (dataLock);
+    const ScopedDataLock sl (dataLock);
     current->closeStep (position);
 }
 
 void MidiCntrState::beginEditGesture()
 {
-    const juce::ScopedLock sl (dataLock);
+    const ScopedDataLock sl (dataLock);
     current->beginGesture();
 }
 
 void MidiCntrState::endEditGesture()
 {
-    const juce::ScopedLock sl (dataLock);
+    const ScopedDataLock sl (dataLock);
     current->endGesture();
 }
 
 std::optional<ProgramHistory::Action> MidiCntrState::nextUndo() const
 {
-    const juce::ScopedLock sl (dataLock);
+    const ScopedDataLock sl (dataLock);
     return current->isComparing() ? std::nullopt : current->getHistory().nextUndo();
 }
 
 std::optional<ProgramHistory::Action> MidiCntrState::nextRedo() const
 {
-    const juce::ScopedLock sl (dataLock);
+    const ScopedDataLock sl (dataLock);
     return current->isComparing() ? std::nullopt : current->getHistory().nextRedo();
 }
 
@@ -204,7 +204,7 @@ MidiCntrState::HistoryResult MidiCntrState::applyHistory (bool undo)
     Outcome outcome;
     Record program;
     {
-        const juce::ScopedLock sl (dataLock);
+        const ScopedDataLock sl (dataLock);
         outcome = undo ? current->undo() : current->redo();
         if (! outcome.stepApplied)
             return {};
@@ -249,7 +249,7 @@ void MidiCntrState::toggleCompare()
 {
     juce::MemoryBlock dump;
     {
-        const juce::ScopedLock sl (dataLock);
+        const ScopedDataLock sl (dataLock);
         current->toggleCompare();
         dump = ProgramDump::editBufferDump (current->shown());
     }
@@ -259,12 +259,12 @@ void MidiCntrState::toggleCompare()
 
 bool MidiCntrState::isComparing() const
 {
-    const juce::ScopedLock sl (dataLock);
+    const ScopedDataLock sl (dataLock);
     return current->isComparing();
 }
 
 bool MidiCntrState::isCurrentProgramEdited() const
 {
-    const juce::ScopedLock sl (dataLock);
+    const ScopedDataLock sl (dataLock);
     return current->isEdited();
 }

@@ -89,6 +89,10 @@ OstrelAudioProcessor::OstrelAudioProcessor (MidiCntrState::Environment environme
     }
 
     setLatencySamples (0);
+    // Hosts make the processor on their message thread. Asking JUCE later would take a mutex, which
+    // the audio thread must not.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        messageThread = juce::Thread::getCurrentThreadId();
     controller.addCableListener (this);
     controller.addChangeListener (this);
 
@@ -104,6 +108,7 @@ OstrelAudioProcessor::~OstrelAudioProcessor()
     // The MIDI input thread calls into this object (program changes with following on reach
     // cableValueChanged): it must be quiet before anything of ours goes.
     controller.stopInput();
+    controller.stopHandOver();
     stopTimer();
     for (int h = 0; h < kNumHostParameters; ++h)
         closeGesture (h);
@@ -117,13 +122,13 @@ void OstrelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock
 {
     controller.setPlaybackSettings (sampleRate, samplesPerBlock);
     setLatencySamples (0);
-    const juce::ScopedLock sl (controller.getLock());
+    const juce::SpinLock::ScopedLockType sl (controller.getHostQueueLock());
     controller.getHostQueue().clear();
 }
 
 void OstrelAudioProcessor::releaseResources()
 {
-    const juce::ScopedLock sl (controller.getLock());
+    const juce::SpinLock::ScopedLockType sl (controller.getHostQueueLock());
     controller.getHostQueue().clear();
 }
 
@@ -136,10 +141,11 @@ bool OstrelAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) c
 void OstrelAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
 {
     const int n = buffer.getNumSamples();
+    midi.clear(); // MIDI from the host never goes anywhere
+    // The audio thread never waits: when the message thread is adding to the queue just now, what
+    // waits there goes with the next block.
+    if (const juce::SpinLock::ScopedTryLockType sl (controller.getHostQueueLock()); sl.isLocked())
     {
-        const juce::ScopedLock sl (controller.getLock());
-        midi.clear(); // MIDI from the host never goes anywhere
-
         auto& queue = controller.getHostQueue();
         if (! queue.isEmpty() && n > 0)
         {
@@ -183,8 +189,9 @@ float OstrelAudioProcessor::getHostParameterValue (int index) const
     const int maximum = table.maximum (position);
     if (maximum <= 0)
         return 0.0f;
-    // A byte above the maximum (an empty arpeggiator step holds 255) still reads inside 0..1.
-    return juce::jlimit (0.0f, 1.0f, (float) controller.getValue (position) / (float) maximum);
+    // A byte above the maximum (an empty arpeggiator step holds 255) still reads inside 0..1. Read
+    // without a lock: the host asks on its audio thread too.
+    return juce::jlimit (0.0f, 1.0f, (float) controller.getHostValue (position) / (float) maximum);
 }
 
 juce::String OstrelAudioProcessor::getHostParameterText (int index) const
@@ -234,12 +241,17 @@ void OstrelAudioProcessor::setHostParameter (int index, float normalised)
 
     const auto& table = controller.getTable();
     const int position = table.positionOfAutomationIndex (index);
-    const int raw = toRaw (table.maximum (position), normalised);
-    if (raw == controller.getValue (position))
-        return;
+    // Possibly on the audio thread: only handed over. The controller's worker stores it, transmits it
+    // to the instrument and tells the editor (never back to the host) when it differs from the
+    // stored value. On the message thread that happens before this returns.
+    controller.handOverHostValue (position, toRaw (table.maximum (position), normalised));
+    if (isMessageThread())
+        controller.applyHandedOver();
+}
 
-    // Stores, transmits to the instrument and tells the editor; never back to the host.
-    controller.setParameterValue (position, raw);
+bool OstrelAudioProcessor::isMessageThread() const noexcept
+{
+    return messageThread != nullptr && juce::Thread::getCurrentThreadId() == messageThread;
 }
 
 // ---- Edits from the editor and the instrument ------------------------------------------------------
@@ -434,8 +446,10 @@ void OstrelAudioProcessor::setCurrentProgram (int index)
 {
     if (! juce::isPositiveAndBelow (index, kNumHostPrograms))
         return;
-    controller.setCurrentSlot (index);
-    controller.sendCurrentSlot();
+    // A host may change programs on its audio thread: the load is handed over like a value.
+    controller.handOverHostProgram (index);
+    if (isMessageThread())
+        controller.applyHandedOver();
 }
 
 const juce::String OstrelAudioProcessor::getProgramName (int index)
@@ -457,6 +471,8 @@ void OstrelAudioProcessor::changeProgramName (int index, const juce::String& nam
 
 void OstrelAudioProcessor::getStateInformation (juce::MemoryBlock& dest)
 {
+    // What the host set last is part of what it saves.
+    controller.applyHandedOver();
     StateChunks::appendBankChunk (controller, dest);
 }
 
@@ -470,6 +486,7 @@ void OstrelAudioProcessor::setStateInformation (const void* data, int size)
 
 void OstrelAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& dest)
 {
+    controller.applyHandedOver();
     StateChunks::appendProgramChunk (controller, dest);
 }
 

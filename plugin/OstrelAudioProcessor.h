@@ -80,7 +80,9 @@ public:
     juce::String getHostParameterText (int index) const;
     juce::String getHostParameterTextForRaw (int index, int raw) const;
     // A normalised value from the host: converted in single precision to the nearest integer (ties
-    // to even) and sent only when it differs from the stored value.
+    // to even) and sent only when it differs from the stored value. From any thread, the audio
+    // thread too, without a lock or an allocation: the controller's worker applies it (the message
+    // thread applies it before this returns).
     void setHostParameter (int index, float normalised);
 
     // Rounds like the host mapping does: single precision, nearest, ties to even.
@@ -114,12 +116,14 @@ private:
     void transmit (int position, int value);
     void reportToHost (const std::vector<int>& positions);
     void afterHistoryStep (const MidiCntrState::HistoryResult& result);
+    bool isMessageThread() const noexcept;
 
     MidiCntrState controller;
     std::array<std::atomic<uint8_t>, kGestureFlags> gestureFlags {};
     juce::CriticalSection gestureLock;
     juce::Array<int> pendingGestureEnds;
     bool userGestureOpen = false; // message thread
+    juce::Thread::ThreadID messageThread = nullptr;
     std::array<juce::AudioProcessorParameter*, kNumHostParameters> hostParameters {};
     StsResor skin;
     EditorState editorState;

@@ -555,7 +555,7 @@ TEST (ControllerState, HostQueueSurvivesLongUptimes)
 
     auto queued = [&] {
         std::vector<int> positions;
-        const juce::ScopedLock sl (c.getLock());
+        const juce::SpinLock::ScopedLockType sl (c.getHostQueueLock());
         for (const auto metadata : c.getHostQueue())
             positions.push_back (metadata.samplePosition);
         return positions;
@@ -601,13 +601,13 @@ TEST (ControllerState, HostQueueKeepsHalfASecond)
     c.sendModWheelToHost (1, 10);
     c.sendModWheelToHost (2, 20);
     {
-        const juce::ScopedLock sl (c.getLock());
+        const juce::SpinLock::ScopedLockType sl (c.getHostQueueLock());
         EXPECT_EQ (c.getHostQueue().getNumEvents(), 2);
     }
 
     std::this_thread::sleep_for (std::chrono::milliseconds (600));
     c.sendModWheelToHost (1, 30);
-    const juce::ScopedLock sl (c.getLock());
+    const juce::SpinLock::ScopedLockType sl (c.getHostQueueLock());
     ASSERT_EQ (c.getHostQueue().getNumEvents(), 1);
     const auto message = (*c.getHostQueue().begin()).getMessage();
     EXPECT_TRUE (message.isControllerOfType (1));

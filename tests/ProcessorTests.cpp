@@ -5,6 +5,8 @@
 #include "plugin/OstrelAudioProcessorEditor.h"
 #include "plugin/StateChunks.h"
 
+#include <thread>
+
 namespace
 {
 // The processor on the stand-in, as a host would hold it.
@@ -92,6 +94,39 @@ TEST (Processor, HostParameters)
     // An empty arpeggiator step (255) still reads inside 0..1.
     p.getController().storeValue (306, 255);
     EXPECT_EQ (params[p.getController().getTable().automationIndexOf (306)]->getValue(), 1.0f);
+}
+
+// A value the host sets on its audio thread is only handed over there. Until the worker applies it
+// (here it never comes) the host reads back what it set, and a state saved meanwhile holds it, as
+// does a program change handed over the same way.
+TEST (Processor, HostValuesHandedOverOnTheAudioThread)
+{
+    ProcessorRig rig;
+    auto& p = rig.make();
+    auto& c = p.getController();
+    c.stopHandOver();
+    auto* level = p.getParameters()[8]; // "A Level 1"
+    const int before = c.getCurrentProgram()[8];
+
+    std::thread audio ([&] {
+        level->setValue (99.0f / 127.0f);
+        EXPECT_EQ (level->getValue(), 99.0f / 127.0f);
+        p.setCurrentProgram (3);
+    });
+    audio.join();
+    EXPECT_EQ (c.getCurrentProgram()[8], before) << "applied on the audio thread";
+    EXPECT_EQ (p.getCurrentProgram(), 3);
+
+    juce::MemoryBlock state;
+    p.getStateInformation (state);
+    EXPECT_EQ (static_cast<const uint8_t*> (state.getData())[101405 + 8], 99);
+    EXPECT_EQ (c.getCurrentProgram()[8], 99);
+    rig.settle();
+    EXPECT_EQ (rig.standIn.getEditBuffer()[8], 99);
+    // The program of slot 3 went before the value, so the value lands on it.
+    auto expected = c.getSlot (MidiCntrState::kProgramBank, 3);
+    expected[8] = 99;
+    EXPECT_EQ (c.getCurrentProgram(), expected);
 }
 
 TEST (Processor, ProgramNumberText)
@@ -188,7 +223,7 @@ TEST (Processor, HostQueueIsSpreadOverTheBlock)
     for (const auto& k : { Case { { 1000, 1005, 1010 }, { 0, 233, 465 } }, Case { { 77 }, { 0 } }, Case { {}, {} } })
     {
         {
-            const juce::ScopedLock sl (p.getController().getLock());
+            const juce::SpinLock::ScopedLockType sl (p.getController().getHostQueueLock());
             for (auto t : k.times)
                 p.getController().getHostQueue().addEvent (juce::MidiMessage::controllerEvent (1, 1, 5), t);
         }
@@ -207,7 +242,7 @@ TEST (Processor, HostQueueIsSpreadOverTheBlock)
         EXPECT_EQ (samples, k.samples);
         EXPECT_EQ (audio.getMagnitude (0, 512), 0.0f);
 
-        const juce::ScopedLock sl (p.getController().getLock());
+        const juce::SpinLock::ScopedLockType sl (p.getController().getHostQueueLock());
         EXPECT_TRUE (p.getController().getHostQueue().isEmpty());
     }
 }

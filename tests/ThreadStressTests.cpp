@@ -97,7 +97,7 @@ TEST (ThreadStress, ParameterSendsFromEveryThread)
     std::thread audio ([&] {
         while (! stop)
         {
-            const juce::ScopedLock sl (c.getLock());
+            const juce::SpinLock::ScopedLockType sl (c.getHostQueueLock());
             for (const auto metadata : c.getHostQueue())
                 juce::ignoreUnused (metadata.samplePosition);
             c.getHostQueue().clear();

@@ -376,7 +376,7 @@ TEST_F (PerformanceTest, ModulationWheelGoesToTheInstrumentAndTheHostAndStays)
 
     std::vector<Bytes> host;
     {
-        const juce::ScopedLock sl (rig.controller().getLock());
+        const juce::SpinLock::ScopedLockType sl (rig.controller().getHostQueueLock());
         for (const auto metadata : rig.controller().getHostQueue())
         {
             const auto m = metadata.getMessage();
