@@ -183,7 +183,7 @@ void MainComp::handleNotification (int32_t c)
             if (progressOverlay != nullptr)
                 progressOverlay->setProgress (c & 0xFF, Transfers::progressLabel ((c >> 8) & 0xFF, c & 0xFF));
             break;
-        case 0x19: bankPanel->getGrid().refresh(); break;
+        case 0x19: bankPanel->refresh(); break;
         case 0x1B:
             editorPanel->showSliderLatch (Notification::sub (c) == 0 ? ParameterTable::kSliderLatch1
                                                                      : ParameterTable::kSliderLatch2);
@@ -349,7 +349,7 @@ void MainComp::afterBankChange()
 {
     controller.postNotification (Notification::kBankChanged);
     if (bankView)
-        bankPanel->getGrid().refresh();
+        bankPanel->refresh();
 }
 
 void MainComp::menuChosen (Menu which, int id)
@@ -551,6 +551,9 @@ void MainComp::menuChosen (Menu which, int id)
 void MainComp::toggleBankView()
 {
     bankView = ! bankView;
+    // "BANKS" stays lit while the bank view is open, as the page button of the page shown does.
+    if (auto* banksButton = editorPanel->getAppBar().findFunctionButton (99))
+        banksButton->setSelected (bankView);
     if (bankView)
     {
         bankPanel->showCurrentBank();
@@ -663,7 +666,7 @@ void MainComp::finishTransfer()
     progressOverlay.reset();
     if (libraryWindow != nullptr)
         libraryWindow->getContent().setWaitingForTransfer (false);
-    bankPanel->getGrid().refresh();
+    bankPanel->refresh();
 }
 
 void MainComp::timerCallback()

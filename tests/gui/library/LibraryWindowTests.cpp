@@ -1322,6 +1322,9 @@ TEST (LibraryWindow, OpensOnPresetBankAndReadsLibraryOnFirstShowing)
     EXPECT_EQ (content.getWidth(), 1000);
     EXPECT_EQ (content.getHeight(), 620);
     EXPECT_EQ (content.getPageName(), "PRESET BANK");
+    // The tab of the page shown is the lit one.
+    EXPECT_TRUE (content.getPresetTab().isSelected());
+    EXPECT_FALSE (content.getLibraryTab().isSelected());
     ASSERT_NE (content.getPresetBankPage(), nullptr);
     EXPECT_EQ (content.getLibraryPage(), nullptr);
     auto& presets = content.getPresetBankPage()->getList();
@@ -1332,6 +1335,8 @@ TEST (LibraryWindow, OpensOnPresetBankAndReadsLibraryOnFirstShowing)
     EXPECT_TRUE (window->isVisible());
     press (content.getLibraryTab());
     EXPECT_EQ (content.getPageName(), "LIBRARY");
+    EXPECT_FALSE (content.getPresetTab().isSelected());
+    EXPECT_TRUE (content.getLibraryTab().isSelected());
     ASSERT_NE (content.getLibraryPage(), nullptr);
     EXPECT_EQ (content.getLibraryPage()->getStore().getNumRecords(), 1);
     EXPECT_FALSE (content.getPresetBankPage()->isVisible());
@@ -1374,6 +1379,8 @@ TEST (LibraryWindow, OpensOnPresetBankAndReadsLibraryOnFirstShowing)
     // Back on PRESET BANK the library page keeps its state, out of sight.
     press (content.getPresetTab());
     EXPECT_EQ (content.getPageName(), "PRESET BANK");
+    EXPECT_TRUE (content.getPresetTab().isSelected());
+    EXPECT_FALSE (content.getLibraryTab().isSelected());
     EXPECT_FALSE (content.getLibraryPage()->isVisible());
     EXPECT_EQ (content.getLibraryPage()->getStore().getNumRecords(), 1);
 

@@ -504,7 +504,11 @@ TEST (Commands, ARightClickOnABankRowOnlyOpensItsMenu)
 {
     CommandRig rig;
     rig.main->setSize (1200, 730);
+    auto& banksButton = *rig.main->getEditorPanel().getAppBar().findFunctionButton (99);
+    EXPECT_FALSE (banksButton.isSelected());
     rig.main->toggleBankView();
+    // "BANKS" is lit while the bank view is open.
+    EXPECT_TRUE (banksButton.isSelected());
     GuiRig::pump (30);
     auto& c = rig.controller();
     c.storeValue (8, c.getCurrentProgram()[8] == 1 ? 2 : 1); // an edit not to lose
@@ -521,4 +525,7 @@ TEST (Commands, ARightClickOnABankRowOnlyOpensItsMenu)
     Mouse (grid).click (20.0f, row.y);
     rig.settle();
     EXPECT_EQ (c.getCurrentProgram(), c.getSlot (grid.getSelectedBank(), 5));
+
+    rig.main->toggleBankView();
+    EXPECT_FALSE (banksButton.isSelected());
 }
