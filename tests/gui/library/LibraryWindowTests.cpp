@@ -577,7 +577,6 @@ TEST_F (LibraryPage, CategoryCountsFollowEveryRebuild)
     EXPECT_EQ (panel.getCountLabel (3).getText(), "2");
     EXPECT_EQ (panel.getCountLabel (5).getText(), "1");
     EXPECT_EQ (panel.getCountLabel (7).getText(), "");
-    EXPECT_EQ (panel.getCountLabel (CatContainer::kListAll).getText(), "Size: 3");
 
     // The button released over the category filters the list; counts stay over the whole library.
     Mouse (panel.getButton (5)).click (10.0f, 5.0f);
@@ -634,14 +633,21 @@ TEST_F (LibraryPage, SearchFiltersAsTheUserTypes)
     EXPECT_EQ (panel.getCountLabel (3).getText(), "2");
     EXPECT_EQ (panel.getCountLabel (5).getText(), "1");
     EXPECT_EQ (panel.getCountLabel (7).getText(), "");
-    EXPECT_EQ (panel.getCountLabel (CatContainer::kListAll).getText(), "Size: 3");
 
-    // With a category chosen, the search narrows it; the counts stay over every category.
+    EXPECT_EQ (panel.getCountLabel (CatContainer::kListAll).getText(), "Found: 3");
+
+    // With a category chosen, the search narrows it; the category counts stay over every category
+    // and the size says how many of those found the list shows.
     Mouse (panel.getButton (3)).click (10.0f, 5.0f);
     GuiRig::pump();
+    EXPECT_EQ (store().getRows(), (std::vector<int> { 0, 2 }));
+    EXPECT_EQ (panel.getCountLabel (CatContainer::kListAll).getText(), "Found: 2 of 3");
     typeText ("r");
     EXPECT_EQ (store().getRows(), std::vector<int> { 2 });
-    EXPECT_EQ (panel.getCountLabel (CatContainer::kListAll).getText(), "Size: 1");
+    EXPECT_EQ (panel.getCountLabel (CatContainer::kListAll).getText(), "Found: 1");
+    // The longest such text fits its label in the font it is drawn with.
+    EXPECT_LE (juce::Font ("Arial", 12.0f, juce::Font::plain).getStringWidthFloat ("Found: 888 of 888"),
+               (float) panel.getCountLabel (CatContainer::kListAll).getWidth());
 
     // Return plays the first match.
     rig.settle();
