@@ -121,6 +121,7 @@ MainComp::~MainComp()
 
     if (transfer.isTransmitting() || controller.isChained())
         transfer.finish();
+    recordReceivedBanks();
 
     for (int i = 0; i < AppBar::kNumFunctionButtons; ++i)
         editorPanel->getAppBar().getFunctionButton (i).removeListener (this);
@@ -502,10 +503,17 @@ void MainComp::menuChosen (Menu which, int id)
             const int bank = controller.getCurrentBank();
             if (bank < 0 || bank > 7)
                 break;
+            // Each replaces 99 programs at once: one undo step, named in the EDIT menu.
+            using Action = ProgramHistory::Action;
             if (id >= 100 && id <= 103)
-                controller.withBank (bank, [id] (Bank_Program& b) { b.loadFactory (id - 100); });
+                controller.changeBanks (
+                    Action::ofBank (Action::bankFactory, bank, id - 100), { bank }, [this, bank, id] {
+                        controller.withBank (bank, [id] (Bank_Program& b) { b.loadFactory (id - 100); });
+                    });
             else if (id == 99 && bank <= 3)
-                controller.withBank (bank, [] (Bank_Program& b) { b.reset (false); });
+                controller.changeBanks (Action::ofBank (Action::bankInitialise, bank), { bank }, [this, bank] {
+                    controller.withBank (bank, [] (Bank_Program& b) { b.reset (false); });
+                });
             else
                 break;
             afterBankChange();
@@ -523,8 +531,12 @@ void MainComp::menuChosen (Menu which, int id)
                         reportNoProgram (files);
                         return;
                     }
-                    controller.withBank (bank,
-                                         [&files] (Bank_Program& b) { FileMan::decodeBank (files.getBankDumps(), b); });
+                    controller.changeBanks (ProgramHistory::Action::ofBank (ProgramHistory::Action::bankFile, bank),
+                                            { bank }, [&] {
+                                                controller.withBank (bank, [&files] (Bank_Program& b) {
+                                                    FileMan::decodeBank (files.getBankDumps(), b);
+                                                });
+                                            });
                     afterBankChange();
                 });
             }
@@ -654,15 +666,34 @@ void MainComp::startTransfer (int mode, int firstBank)
     // The library works on the same banks the transfer fills or sends: it waits until the end.
     if (libraryWindow != nullptr)
         libraryWindow->getContent().setWaitingForTransfer (true);
+    // A receive replaces the programs of whole banks as they arrive: one undo step for the chain,
+    // made when it ends, with whatever arrived until then.
+    using Action = ProgramHistory::Action;
+    if (mode == Transfers::kReceiveBank)
+        pendingReceive = { Action::ofBank (Action::bankReceive, firstBank), controller.snapshotBanks ({ firstBank }) };
+    else if (mode == Transfers::kReceiveUserBanks)
+        pendingReceive = { Action::ofBank (Action::bankReceive, Action::kAllUserBanks),
+                           controller.snapshotBanks ({ 0, 1, 2, 3 }) };
+    else if (mode == Transfers::kReceiveFactoryBanks)
+        pendingReceive = { Action::ofBank (Action::bankReceive, Action::kAllFactoryBanks),
+                           controller.snapshotBanks ({ 4, 5, 6, 7 }) };
     transfer.start (mode, firstBank);
     if (transfer.isTransmitting())
         startTimer (Transfers::kTickMilliseconds);
+}
+
+void MainComp::recordReceivedBanks()
+{
+    if (pendingReceive)
+        controller.recordBankChange (pendingReceive->first, pendingReceive->second);
+    pendingReceive.reset();
 }
 
 void MainComp::finishTransfer()
 {
     stopTimer();
     transfer.finish();
+    recordReceivedBanks();
     progressOverlay.reset();
     if (libraryWindow != nullptr)
         libraryWindow->getContent().setWaitingForTransfer (false);

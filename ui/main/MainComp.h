@@ -143,6 +143,8 @@ private:
     void reportNoProgram (const FileMan& files);
     void copyProgram (const ProgramDump::Record& record);
     void afterBankChange();
+    // A bank receive that ran is one undo step.
+    void recordReceivedBanks();
 
     // The product's one look, for this component, its children and its menus; declared first so
     // it outlives every child that uses it.
@@ -160,6 +162,8 @@ private:
     std::unique_ptr<MIDI_Setup> midiSetup;
     std::unique_ptr<Lib_Manager_Win> libraryWindow;
     ChainedTransfer transfer;
+    // The banks as they were when a receive began, and the step it will be.
+    std::optional<std::pair<ProgramHistory::Action, MidiCntrState::BankSnapshot>> pendingReceive;
 
     std::unique_ptr<FileMan> fileMan; // one per file command
     std::unique_ptr<MsgCont> messageBox;

@@ -1098,6 +1098,12 @@ TEST_F (PresetPage, SavedBankLoadsBackAsTheSame99Slots)
     rig.settle();
     EXPECT_EQ (rig.standIn.countReceived (kEditBufferDump), 1);
     EXPECT_EQ (rig.standIn.getEditBuffer(), rig.controller().getCurrentProgram());
+
+    // The 99 presets it replaced come back with undo.
+    EXPECT_EQ (rig.controller().describe (*rig.controller().nextUndo()), "Load Preset Bank");
+    rig.controller().undoProgramEdit();
+    for (int s = 0; s < 99; ++s)
+        ASSERT_EQ (slot (s), kA) << s;
 }
 
 TEST_F (PresetPage, SavedPresetStartsWithProgramHeaderAndLoadsBack)
@@ -1286,6 +1292,18 @@ TEST_F (PresetPage, BankFileOfThreeMessagesReplacesRowsOneToThreeOnly)
     page->loadMenuChosen (Plugin_Bank::kLoadFromBank + 6);
     for (int s = 0; s < 99; s += 7)
         ASSERT_EQ (slot (s), rig.controller().getSlot (6, s));
+
+    // Each load of many presets is one step of the editor's undo history: undone, the presets are
+    // back as they were, byte for byte.
+    auto& c = rig.controller();
+    EXPECT_EQ (c.describe (*c.nextUndo()), "Load Preset Bank");
+    c.undoProgramEdit();
+    EXPECT_EQ (slot (0), kA);
+    for (int s = 3; s < 99; ++s)
+        ASSERT_EQ (slot (s), before[(size_t) s]) << s;
+    c.undoProgramEdit();
+    for (int s = 0; s < 99; ++s)
+        ASSERT_EQ (slot (s), before[(size_t) s]) << s;
 }
 
 TEST_F (PresetPage, HoverTextsGoToTheStatusLabel)

@@ -529,3 +529,106 @@ TEST (Commands, ARightClickOnABankRowOnlyOpensItsMenu)
     rig.main->toggleBankView();
     EXPECT_FALSE (banksButton.isSelected());
 }
+
+// ---- Bank actions in the undo history -----------------------------------------------------------
+
+namespace
+{
+std::vector<ProgramDump::Record> bankContents (MidiCntrState& c, int bank)
+{
+    std::vector<ProgramDump::Record> all;
+    for (int p = 0; p < 99; ++p)
+        all.push_back (c.getSlot (bank, p));
+    return all;
+}
+
+juce::String editItem (CommandRig& rig, int id)
+{
+    rig.main->openMenu (Menu::edit, nullptr);
+    juce::PopupMenu::dismissAllActiveMenus();
+    for (const auto& [itemId, text] : menuItems (rig.main->getLastMenu()))
+        if (itemId == id)
+            return text;
+    return {};
+}
+} // namespace
+
+// "Initialize User Program Bank 1" replaces 99 programs: Ctrl+Z gives them back byte for byte, Ctrl+Y
+// initialises again, the EDIT menu names the step, and it takes its place in the one timeline among
+// the program's edits.
+TEST (Commands, AnInitialisedBankComesBackWithUndoAndGoesAgainWithRedo)
+{
+    CommandRig rig;
+    auto& c = rig.controller();
+    rig.main->setSize (1200, 730);
+    rig.main->toggleBankView();
+    c.selectProgram (0 * 99 + 3, false, false);
+    const auto original = bankContents (c, 0);
+    c.storeValue (8, c.getCurrentProgram()[8] == 1 ? 2 : 1); // an edit of the program before
+    const auto edited = c.getCurrentProgram();
+
+    rig.main->menuChosen (Menu::presets, 99);
+    const auto initialised = bankContents (c, 0);
+    ASSERT_NE (initialised, original);
+    EXPECT_EQ (editItem (rig, EditorMenus::kUndoItem), "Undo Initialize User Bank 1");
+
+    rig.clearSent();
+    rig.main->performHistoryCommand (EditorMenus::kUndoItem);
+    EXPECT_EQ (bankContents (c, 0), original);
+    EXPECT_EQ (c.getCurrentProgram(), edited); // the program being edited is not part of the step
+    rig.settle();
+    EXPECT_TRUE (rig.sentMessages().empty()); // the bank lives in the editor's image, as initialising did
+    GuiRig::pump (30);
+    EXPECT_EQ (rig.main->getBankPanel().getGrid().getRow (0)->name, c.getSlotName (0, 0)); // the list shows it
+    EXPECT_EQ (editItem (rig, EditorMenus::kRedoItem), "Redo Initialize User Bank 1");
+    EXPECT_TRUE (editItem (rig, EditorMenus::kUndoItem).startsWith ("Undo A ")); // the edit is next
+
+    rig.main->performHistoryCommand (EditorMenus::kRedoItem);
+    EXPECT_EQ (bankContents (c, 0), initialised);
+    rig.main->performHistoryCommand (EditorMenus::kUndoItem);
+    rig.main->performHistoryCommand (EditorMenus::kUndoItem);
+    EXPECT_EQ (bankContents (c, 0), original);
+    EXPECT_NE (c.getCurrentProgram(), edited);
+}
+
+// Every action that replaces a bank's programs is one step of its own name, and undoing it gives the
+// bank back as it was.
+TEST (Commands, EveryBankActionIsOneNamedStep)
+{
+    CommandRig rig;
+    auto& c = rig.controller();
+    const auto folder = rig.scratch.folder;
+    rig.standIn.setProgram (1, 4, named ("From The Instrument", 7));
+    rig.dialogs->answers.push_back (folder.getChildFile ("bank"));
+    rig.main->menuChosen (Menu::bankFile, 200); // save user bank 1, to load it elsewhere
+    c.selectProgram (2 * 99, false, false);
+
+    struct Case
+    {
+        Menu menu;
+        int id;
+        int bank;
+        const char* name;
+    };
+    const Case cases[] = {
+        { Menu::presets, 101, 2, "Load Factory Presets to User Bank 3" },
+        { Menu::bankFile, 103, 3, "Load Bank File to User Bank 4" },
+        { Menu::transfer, 2, 1, "Receive User Bank 2" }, // receive "User Bank 2"
+    };
+    for (const auto& test : cases)
+    {
+        const auto before = bankContents (c, test.bank);
+        if (test.menu == Menu::bankFile)
+            rig.dialogs->answers.push_back (folder.getChildFile ("bank.p12b"));
+        rig.main->menuChosen (test.menu, test.id);
+        ASSERT_TRUE (GuiRig::pumpUntil ([&] { return rig.main->getProgressOverlay() == nullptr; })) << test.name;
+        const auto after = bankContents (c, test.bank);
+        ASSERT_NE (after, before) << test.name;
+        EXPECT_EQ (editItem (rig, EditorMenus::kUndoItem), juce::String ("Undo ") + test.name);
+        rig.main->performHistoryCommand (EditorMenus::kUndoItem);
+        EXPECT_EQ (bankContents (c, test.bank), before) << test.name;
+        rig.main->performHistoryCommand (EditorMenus::kRedoItem);
+        EXPECT_EQ (bankContents (c, test.bank), after) << test.name;
+    }
+    EXPECT_EQ (c.getSlot (1, 4), rig.standIn.getProgram (1, 4));
+}
