@@ -103,6 +103,8 @@ MainComp::MainComp (OstrelAudioProcessor& p) : processor (p), controller (p.getC
         layoutPanels();
     }
 
+    presenceText = controller.hasInstrumentAnswered() ? kOnLine : kOffLine;
+
     // 8. Show the program and ask whether the instrument is there.
     editorPanel->refreshAll();
     editorPanel->getAppBar().setChannel (controller.getMidiChannel());
@@ -171,10 +173,20 @@ void MainComp::handleNotification (int32_t c)
     switch (kind)
     {
         case 0x10: editorPanel->routeValue ((c >> 8) & 0x7FF, c & 0xFF, false); break;
-        case 0x11: editorPanel->refreshAll(); break;
+        case 0x11:
+            editorPanel->refreshAll();
+            if (awaitingReceive && controller.getCurrentPlace().origin.kind == ProgramHistory::Origin::editBuffer)
+            {
+                awaitingReceive = false;
+                say (Feedback::kReceived);
+            }
+            break;
         case 0x12:
         case 0x13:
-            keyboard->setStatusText (kind == 0x12 ? kOnLine : kOffLine);
+            presenceText = kind == 0x12 ? kOnLine : kOffLine;
+            // A message being shown stays its while; the presence comes back after it.
+            if (! sayingSomething)
+                keyboard->setStatusText (presenceText);
             keyboard->repaint (20, 0, 200, 20);
             if (midiSetup != nullptr)
                 midiSetup->setStatusText (kind == 0x12 ? kOnLine : kOffLine);
@@ -227,7 +239,7 @@ void MainComp::performCommand (int id)
             if (writeDialog == nullptr)
                 toggleMidiSetup();
             break;
-        case 71: Transfers::fetchEditBuffer (controller); break;
+        case 71: receiveEditBuffer(); break;
         case kSendCurrentProgram: Transfers::sendCurrentProgram (controller); break;
         case 969: toggleWriteDialog(); break;
         case kToggleAbout:
@@ -658,6 +670,15 @@ void MainComp::showLibraryWindow()
 
 void MainComp::startTransfer (int mode, int firstBank)
 {
+    transferName = Feedback::transferName (mode, firstBank, controller.getBankName (firstBank));
+    transferReceives = mode == Transfers::kReceiveBank || mode == Transfers::kReceiveUserBanks ||
+                       mode == Transfers::kReceiveFactoryBanks;
+    // With no output port nothing would ever go out or come back: the overlay would wait for ever.
+    if (! controller.getPorts().isOutputOpen())
+    {
+        say (transferReceives ? Feedback::kReceiveOffLine : Feedback::kTransmitOffLine);
+        return;
+    }
     progressOverlay = std::make_unique<ProgBar> (getWidth(), getHeight());
     progressOverlay->getCancelButton().addListener (this);
     addAndMakeVisible (*progressOverlay);
@@ -689,15 +710,62 @@ void MainComp::recordReceivedBanks()
     pendingReceive.reset();
 }
 
-void MainComp::finishTransfer()
+void MainComp::finishTransfer (bool cancelled)
 {
     stopTimer();
     transfer.finish();
     recordReceivedBanks();
+    if (progressOverlay != nullptr)
+    {
+        // The overlay's caption names the last program that went or came.
+        if (cancelled)
+            say ((transferReceives ? "Receive stopped at " : "Transmit stopped at ") + progressOverlay->getCaption());
+        else
+            say ((transferReceives ? "Received " : "Sent ") + transferName);
+    }
     progressOverlay.reset();
     if (libraryWindow != nullptr)
         libraryWindow->getContent().setWaitingForTransfer (false);
     bankPanel->refresh();
+}
+
+// ---- What happened, in the keyboard panel's status line ----------------------------------------------
+
+bool MainComp::isOnLine() const { return controller.getPorts().isOutputOpen() && controller.hasInstrumentAnswered(); }
+
+void MainComp::say (const juce::String& text)
+{
+    sayingSomething = true;
+    keyboard->setStatusText (text);
+    const int serial = ++sayingSerial;
+    juce::Timer::callAfterDelay (Feedback::kShowMilliseconds,
+                                 [safe = juce::Component::SafePointer<MainComp> (this), serial] {
+                                     if (safe != nullptr && safe->sayingSerial == serial)
+                                     {
+                                         safe->sayingSomething = false;
+                                         safe->keyboard->setStatusText (safe->presenceText);
+                                     }
+                                 });
+}
+
+void MainComp::receiveEditBuffer()
+{
+    if (! controller.getPorts().isOutputOpen())
+    {
+        say (Feedback::kReceiveOffLine);
+        return;
+    }
+    Transfers::fetchEditBuffer (controller);
+    awaitingReceive = true;
+    const int serial = ++receiveSerial;
+    juce::Timer::callAfterDelay (Feedback::kAnswerMilliseconds,
+                                 [safe = juce::Component::SafePointer<MainComp> (this), serial] {
+                                     if (safe != nullptr && safe->awaitingReceive && safe->receiveSerial == serial)
+                                     {
+                                         safe->awaitingReceive = false;
+                                         safe->say (Feedback::kNoAnswer);
+                                     }
+                                 });
 }
 
 void MainComp::timerCallback()
@@ -734,11 +802,14 @@ void MainComp::stsButClicked (StsBut* button)
         return;
     if (writeDialog != nullptr && button == &writeDialog->getWriteButton())
     {
-        const bool written = writeDialog->performWrite().done;
+        const auto written = writeDialog->performWrite();
         writeDialog.reset();
         // The program now lives where it was written, under its new name.
-        if (written)
+        if (written.done)
+        {
             editorPanel->refreshLcd();
+            say (Feedback::written (ProgramHistory::slotText (written.bank, written.slot), isOnLine()));
+        }
         return;
     }
     if (writeDialog != nullptr && button == &writeDialog->getCancelButton())
@@ -748,7 +819,7 @@ void MainComp::stsButClicked (StsBut* button)
     }
     if (progressOverlay != nullptr && button == &progressOverlay->getCancelButton())
     {
-        finishTransfer();
+        finishTransfer (true);
         return;
     }
     if (button == &bankPanel->getOkButton())

@@ -11,7 +11,7 @@ namespace
 
 struct CommandRig : GuiRig
 {
-    CommandRig()
+    explicit CommandRig (bool connected = true) : GuiRig (connected)
     {
         processor->getEditorState().aboutShown = true;
         processor->getEditorState().fileDialogs = dialogs;
@@ -631,4 +631,90 @@ TEST (Commands, EveryBankActionIsOneNamedStep)
         EXPECT_EQ (bankContents (c, test.bank), after) << test.name;
     }
     EXPECT_EQ (c.getSlot (1, 4), rig.standIn.getProgram (1, 4));
+}
+
+// ---- What the status line says -------------------------------------------------------------------
+
+namespace
+{
+juce::String statusLine (CommandRig& rig) { return rig.main->getKeyboard().getStatusText(); }
+
+void write (CommandRig& rig, int bank, int slot)
+{
+    rig.controller().selectProgram (bank * 99 + slot, false, false);
+    rig.main->performCommand (969);
+    ASSERT_NE (rig.main->getWriteDialog(), nullptr);
+    rig.main->getWriteDialog()->getWriteButton().notifyClicked();
+    ASSERT_EQ (rig.main->getWriteDialog(), nullptr);
+}
+} // namespace
+
+// RECV and WRITE say what they did; with the instrument there, that it arrived or was stored.
+TEST (Commands, ReceiveAndWriteSayWhatHappened)
+{
+    CommandRig rig;
+    rig.main->performCommand (71); // "RECV"
+    EXPECT_TRUE (GuiRig::pumpUntil ([&] { return statusLine (rig) == Feedback::kReceived; }));
+
+    write (rig, 0, 4);
+    EXPECT_EQ (statusLine (rig), "WRITE: stored in U1 P 5");
+
+    // An instrument that does not answer: RECV says so once it has waited.
+    auto options = rig.standIn.getOptions();
+    options.silent = true;
+    rig.standIn.setOptions (options);
+    rig.main->performCommand (71);
+    EXPECT_TRUE (GuiRig::pumpUntil ([&] { return statusLine (rig) == Feedback::kNoAnswer; },
+                                    Feedback::kAnswerMilliseconds + 2000));
+}
+
+// With no instrument to reach, RECV, WRITE and the bank transfers say so at once; WRITE still stores
+// the program in the editor's bank, and no transfer overlay is left waiting.
+TEST (Commands, OffLineActionsSayTheInstrumentWasNotReached)
+{
+    CommandRig rig (false);
+    auto& c = rig.controller();
+    rig.main->performCommand (71);
+    EXPECT_EQ (statusLine (rig), Feedback::kReceiveOffLine);
+
+    c.storeValue (8, c.getCurrentProgram()[8] == 1 ? 2 : 1);
+    write (rig, 1, 9);
+    EXPECT_EQ (statusLine (rig), "WRITE: off-line, kept in U2 P 10");
+    EXPECT_EQ (c.getSlot (1, 9), c.getCurrentProgram());
+
+    for (const auto& [id, text] :
+         { std::pair { 2, Feedback::kReceiveOffLine }, std::pair { 101, Feedback::kTransmitOffLine } })
+    {
+        rig.main->menuChosen (Menu::transfer, id);
+        EXPECT_EQ (rig.main->getProgressOverlay(), nullptr) << id;
+        EXPECT_FALSE (c.isChained()) << id;
+        EXPECT_EQ (statusLine (rig), text) << id;
+    }
+}
+
+// The end of a bank receive or transmit is said, and so is where a cancelled one stopped.
+TEST (Commands, TheEndOfABankTransferIsSaid)
+{
+    CommandRig rig;
+    rig.main->menuChosen (Menu::transfer, 3); // receive "User Bank 3"
+    ASSERT_TRUE (GuiRig::pumpUntil ([&] { return rig.main->getProgressOverlay() == nullptr; }));
+    EXPECT_EQ (statusLine (rig), "Received User Bank 3");
+
+    rig.main->menuChosen (Menu::transfer, 100); // transmit "User Bank 1"
+    ASSERT_TRUE (GuiRig::pumpUntil ([&] { return rig.main->getProgressOverlay()->getCaption() == "U1:3"; }));
+    rig.main->getProgressOverlay()->getCancelButton().notifyClicked();
+    EXPECT_EQ (statusLine (rig), "Transmit stopped at U1:3");
+    GuiRig::pump (50);
+}
+
+// Every message fits the status line in the font it is drawn with (both grow with the scale).
+TEST (Commands, StatusMessagesFitTheStatusLine)
+{
+    const juce::Font font ("Arial", 12.0f, juce::Font::plain);
+    for (const auto& text : { juce::String (Feedback::kReceived), juce::String (Feedback::kNoAnswer),
+                              juce::String (Feedback::kReceiveOffLine), juce::String (Feedback::kTransmitOffLine),
+                              Feedback::written ("U4 P 99", true), Feedback::written ("U4 P 99", false),
+                              juce::String ("Received all factory banks"), juce::String ("Sent all factory banks"),
+                              juce::String ("Receive stopped at F4:99"), juce::String ("Transmit stopped at F4:99") })
+        EXPECT_LE (font.getStringWidthFloat (text), 200.0f) << text;
 }
