@@ -670,7 +670,7 @@ void MainComp::showLibraryWindow()
 
 void MainComp::startTransfer (int mode, int firstBank)
 {
-    transferName = Feedback::transferName (mode, firstBank, controller.getBankName (firstBank));
+    transferName = Feedback::transferName (mode, controller.getBankName (firstBank));
     transferReceives = mode == Transfers::kReceiveBank || mode == Transfers::kReceiveUserBanks ||
                        mode == Transfers::kReceiveFactoryBanks;
     // With no output port nothing would ever go out or come back: the overlay would wait for ever.

@@ -36,14 +36,13 @@ inline juce::String written (const juce::String& slot, bool onLine)
     return onLine ? "WRITE: stored in " + slot : "WRITE: off-line, kept in " + slot;
 }
 // What a chained transfer moves: "User Bank 2", "all user banks", "all factory banks".
-inline juce::String transferName (int mode, int firstBank, const juce::String& bankName)
+inline juce::String transferName (int mode, const juce::String& firstBankName)
 {
-    juce::ignoreUnused (firstBank);
     if (mode == MidiCntrState::kReceiveUserBanks || mode == MidiCntrState::kTransmitUserBanks)
         return "all user banks";
     if (mode == MidiCntrState::kReceiveFactoryBanks || mode == MidiCntrState::kTransmitFactoryBanks)
         return "all factory banks";
-    return bankName;
+    return firstBankName;
 }
 } // namespace Feedback
 
