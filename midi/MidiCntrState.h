@@ -249,7 +249,7 @@ public:
     {
         std::vector<std::pair<int, std::vector<uint8_t>>> banks; // bank, its 99 slots
     };
-    BankSnapshot snapshotBanks (const std::vector<int>& banks) const;
+    BankSnapshot snapshotBanks (const std::vector<int>& wanted) const;
     void recordBankChange (ProgramHistory::Action action, const BankSnapshot& before);
     // The two around `change`, which changes the banks through withBank or putSlot.
     void changeBanks (ProgramHistory::Action action, const std::vector<int>& touched,
