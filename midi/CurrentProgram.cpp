@@ -117,6 +117,7 @@ CurrentProgram::Outcome CurrentProgram::applyStep (const ProgramHistory::Step* s
     if (step == nullptr)
         return outcome;
     outcome.stepApplied = true;
+    outcome.bankSlots = step->slots;
     for (const auto& c : step->changes)
         outcome.changed[c.position] = true;
     outcome.shownChanged = outcome.changed;
@@ -158,7 +159,12 @@ CurrentProgram::Origin::Kind CurrentProgram::originOf (Action::Kind kind) noexce
         case Action::breed:
         case Action::blend:
         case Action::keepVariant:
-        case Action::backVariant: break;
+        case Action::backVariant:
+        case Action::bankInitialise:
+        case Action::bankFactory:
+        case Action::bankFile:
+        case Action::bankReceive:
+        case Action::presetBankLoad: break;
     }
     return Origin::newProgram;
 }

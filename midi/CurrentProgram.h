@@ -37,6 +37,8 @@ public:
         bool placeChanged = false;
         // An undo or redo found a step.
         bool stepApplied = false;
+        // The step applied was a bank action's: the slots to swap with what the banks hold.
+        std::shared_ptr<ProgramHistory::BankSlots> bankSlots;
     };
 
     // `bytes` is where the program lives (the "Program Bank"'s edit buffer); it must outlive this.
@@ -62,6 +64,13 @@ public:
     void restart();
     // The program was stored at `place` (WRITE, SET CURRENT): it is what that place holds now.
     Outcome stored (const Place& place);
+
+    // A bank action replaced stored programs: one step of the same history, so Ctrl+Z takes back
+    // edits and bank actions in the order they happened.
+    void recordBanks (Action action, ProgramHistory::BankSlots before, int64_t nowMilliseconds)
+    {
+        history.recordBanks (action, std::move (before), nowMilliseconds);
+    }
 
     Outcome undo();
     Outcome redo();

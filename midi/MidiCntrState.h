@@ -15,6 +15,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -249,6 +250,7 @@ public:
     {
         std::vector<int> positions; // changed, for the host to hear of
         bool placeChanged = false;  // the host's current program may have changed
+        bool banksChanged = false;  // a bank action was undone or redone: stored programs changed
     };
     HistoryResult undoProgramEdit();
     HistoryResult redoProgramEdit();
@@ -258,6 +260,22 @@ public:
     {
         return ProgramHistory::describe (action, table);
     }
+    // Bank actions that replace many stored programs (initialising a bank, loading a bank file,
+    // receiving banks, loading the "Program Bank" from the library window) are steps of the same
+    // history: snapshot the banks they touch before, record once they are done (a receive runs
+    // between the two). The step keeps only the slots that changed; undo and redo put them back
+    // through withBank and tell the editor with the bank-changed code. While a chained transfer
+    // runs, bank steps wait.
+    struct BankSnapshot
+    {
+        std::vector<std::pair<int, std::vector<uint8_t>>> banks; // bank, its 99 slots
+    };
+    BankSnapshot snapshotBanks (const std::vector<int>& wanted) const;
+    void recordBankChange (ProgramHistory::Action action, const BankSnapshot& before);
+    // The two around `change`, which changes the banks through withBank or putSlot.
+    void changeBanks (ProgramHistory::Action action, const std::vector<int>& touched,
+                      const std::function<void()>& change);
+
     // The history starts again from the current program (a new instance after its start-up program).
     void clearProgramHistory();
     // No later change of this position joins the step it is in (the processor's gesture ended).
@@ -321,6 +339,8 @@ private:
 
     using Outcome = CurrentProgram::Outcome;
     HistoryResult applyHistory (bool undo);
+    // Puts a bank step's slots into the banks and keeps what they held, for the way back.
+    void swapBankSlots (ProgramHistory::BankSlots& slots);
     // Under dataLock: a load from `action`'s origin; the place is read from the current numbers.
     Outcome loadCurrent (const Record& record, ProgramHistory::Action action);
     ProgramHistory::Place placeHere (ProgramHistory::Origin origin) const noexcept;

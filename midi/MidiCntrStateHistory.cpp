@@ -3,6 +3,7 @@
 // to the instrument, the editor and the host follows from that once the lock has gone.
 #include "midi/MidiCntrState.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace
@@ -205,6 +206,10 @@ MidiCntrState::HistoryResult MidiCntrState::applyHistory (bool undo)
     Record program;
     {
         const ScopedDataLock sl (dataLock);
+        // A receive fills the banks from the MIDI input thread: a bank step would race it.
+        const auto next = undo ? current->getHistory().nextUndo() : current->getHistory().nextRedo();
+        if (next && next->isBank() && chained)
+            return {};
         outcome = undo ? current->undo() : current->redo();
         if (! outcome.stepApplied)
             return {};
@@ -214,6 +219,13 @@ MidiCntrState::HistoryResult MidiCntrState::applyHistory (bool undo)
 
     HistoryResult result;
     result.placeChanged = outcome.placeChanged;
+    if (outcome.bankSlots != nullptr)
+    {
+        swapBankSlots (*outcome.bankSlots);
+        postNotification (Notification::kBankChanged);
+        result.banksChanged = true;
+        return result;
+    }
     bool everyOneHasNrpn = true;
     for (int p = 0; p < ParameterTable::kProgramPositions; ++p)
     {
@@ -241,6 +253,74 @@ MidiCntrState::HistoryResult MidiCntrState::applyHistory (bool undo)
         postNotification (Notification::kProgramReplaced);
     }
     return result;
+}
+
+// ---- Bank actions ----------------------------------------------------------------------------------
+
+MidiCntrState::BankSnapshot MidiCntrState::snapshotBanks (const std::vector<int>& wanted) const
+{
+    BankSnapshot snapshot;
+    const juce::ScopedLock sl (dataLock);
+    for (const int bank : wanted)
+    {
+        if (! juce::isPositiveAndNotGreaterThan (bank, kProgramBank))
+            continue;
+        const auto* bytes = bankObject (bank).slotBytes();
+        snapshot.banks.emplace_back (
+            bank, std::vector<uint8_t> (bytes, bytes + Bank_Program::kSlots * ProgramDump::kRecordBytes));
+    }
+    return snapshot;
+}
+
+void MidiCntrState::recordBankChange (ProgramHistory::Action action, const BankSnapshot& before)
+{
+    const juce::ScopedLock sl (dataLock);
+    ProgramHistory::BankSlots changed;
+    for (const auto& [bank, slots] : before.banks)
+    {
+        const auto* now = bankObject (bank).slotBytes();
+        for (int slot = 0; slot < Bank_Program::kSlots; ++slot)
+        {
+            const auto offset = (size_t) slot * ProgramDump::kRecordBytes;
+            if (std::equal (slots.begin() + (ptrdiff_t) offset,
+                            slots.begin() + (ptrdiff_t) (offset + ProgramDump::kRecordBytes), now + offset))
+                continue;
+            ProgramHistory::SlotContents contents;
+            contents.bank = (uint8_t) bank;
+            contents.slot = (uint8_t) slot;
+            std::copy_n (slots.begin() + (ptrdiff_t) offset, ProgramDump::kRecordBytes, contents.record.begin());
+            changed.push_back (contents);
+        }
+    }
+    current->recordBanks (action, std::move (changed), nowMilliseconds());
+}
+
+void MidiCntrState::changeBanks (ProgramHistory::Action action, const std::vector<int>& touched,
+                                 const std::function<void()>& change)
+{
+    const auto before = snapshotBanks (touched);
+    change();
+    recordBankChange (action, before);
+}
+
+void MidiCntrState::swapBankSlots (ProgramHistory::BankSlots& slots)
+{
+    // Bank by bank through withBank, as every other change of the banks goes.
+    for (int bank = 0; bank <= kProgramBank; ++bank)
+    {
+        if (std::none_of (slots.begin(), slots.end(), [bank] (const auto& s) { return s.bank == bank; }))
+            continue;
+        withBank (bank, [&slots, bank] (Bank_Program& b) {
+            for (auto& s : slots)
+            {
+                if (s.bank != bank)
+                    continue;
+                const auto held = b.getSlot (s.slot);
+                b.putSlot (s.slot, s.record);
+                s.record = held;
+            }
+        });
+    }
 }
 
 // ---- Compare ---------------------------------------------------------------------------------------

@@ -5,7 +5,8 @@
 size_t ProgramHistory::sizeOf (const Step& step) noexcept
 {
     return sizeof (Step) + step.changes.capacity() * sizeof (Change) +
-           (step.provenance != nullptr ? sizeof (*step.provenance) : 0);
+           (step.provenance != nullptr ? sizeof (*step.provenance) : 0) +
+           (step.slots != nullptr ? sizeof (BankSlots) + step.slots->capacity() * sizeof (SlotContents) : 0);
 }
 
 std::vector<ProgramHistory::Change> ProgramHistory::differences (const Record& program) const
@@ -23,7 +24,7 @@ void ProgramHistory::record (const Record& program, Action action, int64_t nowMi
         return;
     auto changes = differences (program);
     baseline = program;
-    push ({ action, Source::user, std::move (changes), nullptr, 0 }, nowMilliseconds);
+    push ({ action, Source::user, std::move (changes), nullptr, nullptr, 0 }, nowMilliseconds);
 }
 
 void ProgramHistory::recordLoad (const Record& program, Action action, const Provenance& before,
@@ -34,7 +35,16 @@ void ProgramHistory::recordLoad (const Record& program, Action action, const Pro
         return;
     baseline = program;
     auto provenance = std::make_unique<std::array<Provenance, 2>> (std::array<Provenance, 2> { before, after });
-    push ({ action, Source::user, std::move (changes), std::move (provenance), 0 }, nowMilliseconds);
+    push ({ action, Source::user, std::move (changes), std::move (provenance), nullptr, 0 }, nowMilliseconds);
+}
+
+void ProgramHistory::recordBanks (Action action, BankSlots before, int64_t nowMilliseconds)
+{
+    if (before.empty())
+        return;
+    before.shrink_to_fit();
+    Step step { action, Source::user, {}, nullptr, std::make_shared<BankSlots> (std::move (before)), 0 };
+    push (std::move (step), nowMilliseconds);
 }
 
 void ProgramHistory::recordByte (int position, uint8_t value, Source source, int64_t nowMilliseconds)
@@ -59,7 +69,7 @@ void ProgramHistory::recordByte (int position, uint8_t value, Source source, int
             addToStep (*step, change);
             return;
         }
-        push ({ action, source, { change }, nullptr, 0 }, nowMilliseconds);
+        push ({ action, source, { change }, nullptr, nullptr, 0 }, nowMilliseconds);
         gestureSerial = undoSteps.back().serial;
         return;
     }
@@ -70,7 +80,7 @@ void ProgramHistory::recordByte (int position, uint8_t value, Source source, int
         lastChangeMilliseconds = nowMilliseconds;
         return;
     }
-    push ({ action, source, { change }, nullptr, 0 }, nowMilliseconds);
+    push ({ action, source, { change }, nullptr, nullptr, 0 }, nowMilliseconds);
 }
 
 void ProgramHistory::reset (const Record& program)
@@ -231,6 +241,18 @@ juce::String ProgramHistory::slotText (int bank, int program)
     return "F" + juce::String (bank - 3) + number;
 }
 
+namespace
+{
+juce::String bankText (int bank)
+{
+    if (bank >= 0 && bank < 4)
+        return "User Bank " + juce::String (bank + 1);
+    if (bank >= 4 && bank < 8)
+        return "Factory Bank " + juce::String (bank - 3);
+    return "Preset Bank";
+}
+} // namespace
+
 juce::String ProgramHistory::describe (const Action& action, const ParameterTable& table)
 {
     switch (action.kind)
@@ -248,6 +270,16 @@ juce::String ProgramHistory::describe (const Action& action, const ParameterTabl
         case Action::blend: return "Blend";
         case Action::keepVariant: return "Keep Variant";
         case Action::backVariant: return "Back Before Keep";
+        case Action::bankInitialise: return "Initialize " + bankText (action.a);
+        case Action::bankFactory: return "Load Factory Presets to " + bankText (action.a);
+        case Action::bankFile: return "Load Bank File to " + bankText (action.a);
+        case Action::bankReceive:
+            if (action.a == Action::kAllUserBanks)
+                return "Receive All User Banks";
+            if (action.a == Action::kAllFactoryBanks)
+                return "Receive All Factory Banks";
+            return "Receive " + bankText (action.a);
+        case Action::presetBankLoad: return "Load Preset Bank";
         case Action::edit: break;
     }
     return "Program Edit";

@@ -29,7 +29,7 @@ public:
 
     // Oldest steps go first once either bound is passed. A whole-program step of 1024 changes
     // takes about 4 KB (6 KB with a load's origins), so the byte bound is what holds when every
-    // step is a load.
+    // step is a load. A bank action that replaced a whole bank takes about 100 KB.
     static constexpr size_t kMaxSteps = 1000;
     static constexpr size_t kMaxBytes = 2u * 1024u * 1024u;
     // Changes of one parameter that follow each other closer than this are one step (the
@@ -63,8 +63,16 @@ public:
             breed,
             blend,
             keepVariant, // a variant became the program
-            backVariant  // back to the program before the last Keep
+            backVariant, // back to the program before the last Keep
+            // Bank actions, last: they replace stored programs, not the one being edited. Their steps
+            // keep the slots they changed (see `Step::slots`).
+            bankInitialise, // a = bank
+            bankFactory,    // a = bank, b = factory bank 0..3 loaded into it
+            bankFile,       // a = bank: a program bank file loaded into it
+            bankReceive,    // a = bank, or kAllUserBanks / kAllFactoryBanks: received from the instrument
+            presetBankLoad  // the "Program Bank"'s slots loaded from a file or a bank (the library window)
         };
+        static constexpr int kAllUserBanks = -1, kAllFactoryBanks = -2;
         Kind kind = edit;
         int a = 0, b = 0;
 
@@ -74,9 +82,11 @@ public:
         static Action ofLibrary (int slot) { return { library, slot, 0 }; }
         static Action ofReceivedProgram (int bank, int program) { return { receiveProgram, bank, program }; }
         static Action of (Kind kind) { return { kind, 0, 0 }; }
+        static Action ofBank (Kind kind, int bank, int other = 0) { return { kind, bank, other }; }
         bool operator== (const Action& o) const { return kind == o.kind && a == o.a && b == o.b; }
-        bool isExplore() const noexcept { return kind >= randomise; }
-        bool isLoad() const noexcept { return kind != parameter && kind != edit && ! isExplore(); }
+        bool isExplore() const noexcept { return kind >= randomise && kind <= backVariant; }
+        bool isBank() const noexcept { return kind >= bankInitialise; }
+        bool isLoad() const noexcept { return kind != parameter && kind != edit && ! isExplore() && ! isBank(); }
     };
 
     // Where the current program came from.
@@ -127,6 +137,14 @@ public:
         uint8_t before, after;
     };
 
+    // One stored program of a bank (0..7, or 8 for the "Program Bank").
+    struct SlotContents
+    {
+        uint8_t bank = 0, slot = 0;
+        Record record {};
+    };
+    using BankSlots = std::vector<SlotContents>;
+
     struct Step
     {
         Action action;
@@ -134,6 +152,11 @@ public:
         std::vector<Change> changes;
         // Loads only: before and after.
         std::unique_ptr<std::array<Provenance, 2>> provenance;
+        // Bank actions only: the slots the action changed, holding what the other side of the step
+        // puts back (before the action while the step waits to be undone, after it while it waits to
+        // be redone). Whoever applies the step swaps them with what the banks hold then, so one copy
+        // serves both ways. Shared, so the swap can happen once the controller's lock has gone.
+        std::shared_ptr<BankSlots> slots;
         uint32_t serial = 0;
     };
 
@@ -145,6 +168,9 @@ public:
     void record (const Record& program, Action action, int64_t nowMilliseconds);
     void recordLoad (const Record& program, Action action, const Provenance& before, const Provenance& after,
                      int64_t nowMilliseconds);
+    // A bank action replaced stored programs: `before` holds the slots it changed, as they were.
+    // Nothing when it changed none.
+    void recordBanks (Action action, BankSlots before, int64_t nowMilliseconds);
     // One byte, without comparing the whole record.
     void recordByte (int position, uint8_t value, Source source, int64_t nowMilliseconds);
 
@@ -179,7 +205,8 @@ public:
     // What the steps take in memory, as counted for the bound.
     size_t memoryBytes() const noexcept { return bytes; }
 
-    // "A Level 1", "Load U2 P 5", "Paste": the text after "Undo " and "Redo " in the menu.
+    // "A Level 1", "Load U2 P 5", "Paste", "Initialize User Bank 1": the text after "Undo " and "Redo "
+    // in the menu.
     static juce::String describe (const Action& action, const ParameterTable& table);
     // "U2 P 5", "F1 P 12".
     static juce::String slotText (int bank, int program);

@@ -112,6 +112,38 @@ TEST (ProgramHistory, MemoryStaysBoundedOverAHundredThousandSteps)
     EXPECT_GT (loads.undoCount(), 400u);
 }
 
+// A bank action that replaced whole banks weighs about 100 KB a bank: the same byte bound holds, the
+// oldest steps go first, and what is kept puts back exactly what the action replaced.
+TEST (ProgramHistory, BankStepsKeepTheBound)
+{
+    Record program {};
+    ProgramHistory history (program);
+    history.recordBanks (Action::ofBank (Action::bankInitialise, 0), {}, 0); // nothing changed: no step
+    EXPECT_EQ (history.undoCount(), 0u);
+
+    for (int i = 0; i < 40; ++i)
+    {
+        ProgramHistory::BankSlots slots (99);
+        for (int s = 0; s < 99; ++s)
+        {
+            slots[(size_t) s].bank = (uint8_t) (i % 4);
+            slots[(size_t) s].slot = (uint8_t) s;
+            slots[(size_t) s].record.fill ((uint8_t) i);
+        }
+        history.recordBanks (Action::ofBank (Action::bankFile, i % 4), std::move (slots), i * 1000);
+        ASSERT_LE (history.memoryBytes(), ProgramHistory::kMaxBytes);
+    }
+    EXPECT_LT (history.undoCount(), 40u);
+    EXPECT_GT (history.undoCount(), 15u);
+
+    const auto* step = history.undo (program);
+    ASSERT_NE (step, nullptr);
+    ASSERT_NE (step->slots, nullptr);
+    EXPECT_EQ (step->slots->size(), 99u);
+    EXPECT_EQ (step->slots->back().record[0], 39);
+    EXPECT_EQ (program, Record {}); // the program being edited is no part of it
+}
+
 TEST (ProgramHistory, StepNames)
 {
     const auto& table = ParameterTable::get();
@@ -124,6 +156,13 @@ TEST (ProgramHistory, StepNames)
         { Action::of (Action::paste), "Paste" },
         { Action::of (Action::receive), "Receive Program" },
         { Action::ofReceivedProgram (7, 0), "Receive F4 P 1" },
+        { Action::ofBank (Action::bankInitialise, 0), "Initialize User Bank 1" },
+        { Action::ofBank (Action::bankFactory, 3, 0), "Load Factory Presets to User Bank 4" },
+        { Action::ofBank (Action::bankFile, 1), "Load Bank File to User Bank 2" },
+        { Action::ofBank (Action::bankReceive, 5), "Receive Factory Bank 2" },
+        { Action::ofBank (Action::bankReceive, Action::kAllUserBanks), "Receive All User Banks" },
+        { Action::ofBank (Action::bankReceive, Action::kAllFactoryBanks), "Receive All Factory Banks" },
+        { Action::of (Action::presetBankLoad), "Load Preset Bank" },
     };
     for (const auto& [action, text] : cases)
         EXPECT_EQ (ProgramHistory::describe (action, table), text);
@@ -684,4 +723,21 @@ TEST (CurrentProgram, AnHourOfAutomationLeavesTheUsersStepsAndTheBound)
     EXPECT_EQ (c.nextUndo()->kind, Action::parameter);
     EXPECT_EQ (c.nextUndo()->a, 8);
 }
+// A bank step waits while a receive fills the banks from the input thread.
+TEST (ProgramHistory, BankStepsWaitWhileAReceiveRuns)
+{
+    HistoryRig rig;
+    auto& c = rig.controller();
+    const auto before = c.getSlot (1, 0);
+    c.changeBanks (Action::ofBank (Action::bankInitialise, 1), { 1 },
+                   [&] { c.withBank (1, [] (Bank_Program& b) { b.reset (false); }); });
+    c.startChainedTransfer (MidiCntrState::kReceiveBank, 5);
+    EXPECT_FALSE (c.undoProgramEdit().banksChanged);
+    EXPECT_NE (c.getSlot (1, 0), before);
+    c.finishChainedTransfer();
+    EXPECT_TRUE (c.undoProgramEdit().banksChanged);
+    EXPECT_EQ (c.getSlot (1, 0), before);
+    rig.settle();
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "midi/MidiCntrState.h"
 #include "model/ParDes.h"
+#include "ui/look/HoverTexts.h"
 #include "ui/look/Skins.h"
 
 #include <algorithm>
@@ -205,6 +206,27 @@ juce::Rectangle<int> StsGrid::getCategoryBounds (int row) const noexcept
 {
     const int start = columnWidths[0] + columnWidths[1];
     return getRowBounds (row).withX (start).withWidth (columnWidths[2]);
+}
+
+juce::Rectangle<int> StsGrid::getABTextBounds (int row) const noexcept
+{
+    const auto bounds = getRowBounds (row);
+    if (bounds.isEmpty())
+        return {};
+    const int lineHeight = juce::roundToInt (fontHeight) + 6;
+    const int statusY = juce::jmax (lineHeight, rowHeight / 2);
+    return { kABTextX, bounds.getY() + statusY, kArpTextX - kABTextX, lineHeight };
+}
+
+juce::String StsGrid::tooltipAt (juce::Point<int> point) const
+{
+    if (rowHeight <= 0 || point.y < 0)
+        return {};
+    const int row = firstVisibleRow + point.y / rowHeight;
+    const auto* r = getRow (row);
+    if (r == nullptr || ! getABTextBounds (row).contains (point))
+        return {};
+    return HoverTexts::forABMode (r->abText);
 }
 
 int StsGrid::maxFirstRow() const noexcept { return juce::jmax (0, getRowCount() - getVisibleRows()); }

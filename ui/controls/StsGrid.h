@@ -26,7 +26,7 @@ public:
 // The rows' texts are read from the controller state when the rows are built or refreshed, never
 // while painting. As a ChangeListener the grid refreshes them: register it on whatever announces
 // bank changes.
-class StsGrid : public juce::Component, public juce::ChangeListener
+class StsGrid : public juce::Component, public juce::ChangeListener, public juce::TooltipClient
 {
 public:
     static constexpr int kListBank = 0, kListCategory = 1;
@@ -91,6 +91,10 @@ public:
         juce::String location, name, category, abText, arpText;
     };
     const Row* getRow (int row) const noexcept;
+    // Where a row's A/B mode is drawn; over it the hover text says what "NOR" or "A | B" means.
+    juce::Rectangle<int> getABTextBounds (int row) const noexcept;
+    juce::String tooltipAt (juce::Point<int> point) const;
+    juce::String getTooltip() override { return tooltipAt (getMouseXYRelative()); }
 
     void paint (juce::Graphics& g) override;
     void resized() override;

@@ -1,4 +1,5 @@
 #include "ui/editor/AppSetBarBut.h"
+#include "ui/look/HoverTexts.h"
 
 namespace
 {
@@ -7,7 +8,11 @@ constexpr int kBarX = 8, kBarWidth = 20, kBarHeight = 3;
 constexpr int kBarYs[] = { 8, 14, 20 };
 } // namespace
 
-AppSetBarBut::AppSetBarBut() { setSize (kSize, kSize); }
+AppSetBarBut::AppSetBarBut()
+{
+    setSize (kSize, kSize);
+    setTooltip (HoverTexts::kLibraryMenu);
+}
 
 void AppSetBarBut::paint (juce::Graphics& g)
 {

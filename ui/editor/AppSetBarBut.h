@@ -10,7 +10,7 @@
 //   settings.setTopLeftPosition (6, 4);
 //   settings.addChangeListener (this);   // getActionCode() == 128: open the library window
 // The change message is sent synchronously from the click.
-class AppSetBarBut : public juce::Component, public juce::ChangeBroadcaster
+class AppSetBarBut : public juce::Component, public juce::ChangeBroadcaster, public juce::SettableTooltipClient
 {
 public:
     static constexpr int kSize = 36;

@@ -1,6 +1,7 @@
 #include "ui/editor/GroupClass.h"
 #include "model/ParDes.h"
 #include "plugin/OstrelAudioProcessor.h"
+#include "ui/look/HoverTexts.h"
 
 namespace
 {
@@ -22,6 +23,9 @@ GroupClass::GroupClass (OstrelAudioProcessor& o, int index, int l)
     : owner (o), groupIndex (index), layer (l), row (GroupContents::groupOf (index))
 {
     buildContent();
+    // Over the section's own background, where its controls leave room.
+    if (! isEmpty())
+        setTooltip (HoverTexts::kEnlargeSection);
     setInterceptsMouseClicks (! isEmpty(), ! isEmpty());
 }
 

@@ -17,7 +17,8 @@ class OstrelAudioProcessor;
 class GroupClass : public juce::Component,
                    public juce::ChangeListener,
                    public juce::ChangeBroadcaster,
-                   public StsContListener
+                   public StsContListener,
+                   public juce::SettableTooltipClient
 {
 public:
     static constexpr float kDirectEditThreshold = 0.6f;

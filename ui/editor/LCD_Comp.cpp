@@ -1,6 +1,7 @@
 #include "ui/editor/LCD_Comp.h"
 
 #include "model/Bank_Program.h"
+#include "ui/look/HoverTexts.h"
 #include "ui/look/Skins.h"
 
 namespace
@@ -65,6 +66,14 @@ void LCD_Comp::setScale (float newScale)
     smallFont = juce::Font ("Arial", 12.0f * scale, juce::Font::plain);
     setSize (juce::roundToInt (kWidth * scale), juce::roundToInt (kHeight * scale));
     repaint();
+}
+
+juce::String LCD_Comp::tooltipAt (juce::Point<float> p) const
+{
+    const juce::Rectangle<float> abBox (156.0f * scale, 26.0f * scale, 30.0f * scale, 12.0f * scale); // as painted
+    if (abBox.contains (p))
+        return HoverTexts::forABMode (abText);
+    return {};
 }
 
 int LCD_Comp::regionAt (juce::Point<float> p) const noexcept

@@ -5,7 +5,7 @@
 // The display at the top of the editor page, 217 x 46 at scale 1: the program's location ("U1 P 1"),
 // its name, its category, the A/B mode and the arpeggiator mark. A press on the location (region 1),
 // the name (2) or the category (3) broadcasts at once; the owner reads getClickedRegion().
-class LCD_Comp : public juce::Component, public juce::ChangeBroadcaster
+class LCD_Comp : public juce::Component, public juce::ChangeBroadcaster, public juce::TooltipClient
 {
 public:
     static constexpr int kWidth = 217, kHeight = 46;
@@ -46,6 +46,9 @@ public:
     int getClickedRegion() const noexcept { return clickedRegion; }
     // The region under a point of the component, 0 for none.
     int regionAt (juce::Point<float> point) const noexcept;
+    // Over the A/B mode ("NOR", "A + B", "A | B") the hover text says what it means.
+    juce::String tooltipAt (juce::Point<float> point) const;
+    juce::String getTooltip() override { return tooltipAt (getMouseXYRelative().toFloat()); }
 
     void paint (juce::Graphics& g) override;
     void mouseDown (const juce::MouseEvent& e) override;

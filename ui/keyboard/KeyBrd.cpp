@@ -1,6 +1,7 @@
 #include "ui/keyboard/KeyBrd.h"
 
 #include "midi/MidiCntrState.h"
+#include "ui/look/HoverTexts.h"
 #include "ui/look/Skins.h"
 
 namespace
@@ -106,6 +107,12 @@ void KeyBrd::setScale (float s, int y, int width, int height)
 
     statusFont = juce::Font ("Arial", kStatusFontHeight * s, juce::Font::plain);
     repaint();
+}
+
+juce::String KeyBrd::tooltipAt (juce::Point<int> p) const
+{
+    const bool onHandle = (float) p.y < kTitleHeight * scale && p.y >= 0 && p.x < getWidth() - kNoDragRight;
+    return onHandle ? juce::String (HoverTexts::kKeyboardDrawer) : juce::String();
 }
 
 void KeyBrd::setStatusText (const juce::String& text)

@@ -14,7 +14,10 @@ class MidiCntrState;
 // modulation wheels, the play velocity and the play panel for the computer keyboard, under a title
 // bar that shows whether the instrument answers. The title bar (and the play panel in it) is a
 // handle the panel is dragged up and down by; a release broadcasts, so the owner can keep the place.
-class KeyBrd : public juce::Component, public KeyPlayListener, public juce::ChangeBroadcaster
+class KeyBrd : public juce::Component,
+               public KeyPlayListener,
+               public juce::ChangeBroadcaster,
+               public juce::TooltipClient
 {
 public:
     static constexpr int kTitleHeight = 20;
@@ -32,6 +35,10 @@ public:
 
     void setStatusText (const juce::String& text);
     const juce::String& getStatusText() const noexcept { return statusText; }
+
+    // The title bar is the drawer's handle: its hover text says so; elsewhere there is none.
+    juce::String tooltipAt (juce::Point<int> point) const;
+    juce::String getTooltip() override { return tooltipAt (getMouseXYRelative()); }
 
     PianoPad& getPiano() noexcept { return piano; }
     OctaveKeyClass& getOctaveStrip() noexcept { return octaveStrip; }

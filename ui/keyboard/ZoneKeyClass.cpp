@@ -1,6 +1,7 @@
 #include "ui/keyboard/ZoneKeyClass.h"
 
 #include "ui/keyboard/OctaveKeyClass.h"
+#include "ui/look/HoverTexts.h"
 #include "ui/look/Skins.h"
 
 namespace
@@ -10,7 +11,7 @@ const juce::Colour kDim (0x66000000);
 
 // ---- ZoneKeyClass ----------------------------------------------------------------------------------
 
-ZoneKeyClass::ZoneKeyClass() : strip (Skins::get ("zone_strip")) {}
+ZoneKeyClass::ZoneKeyClass() : strip (Skins::get ("zone_strip")) { setTooltip (HoverTexts::kSplitKeyboard); }
 
 void ZoneKeyClass::setScale (float s)
 {
@@ -54,7 +55,10 @@ void ZoneKeyClass::paint (juce::Graphics& g)
 
 // ---- ZoneKeyClassB ---------------------------------------------------------------------------------
 
-ZoneKeyClassB::ZoneKeyClassB() : strip (Skins::get ("zone_strip_large")) {}
+ZoneKeyClassB::ZoneKeyClassB() : strip (Skins::get ("zone_strip_large"))
+{
+    setTooltip (HoverTexts::kSplitKeyboardLarge);
+}
 
 void ZoneKeyClassB::setScale (float s)
 {

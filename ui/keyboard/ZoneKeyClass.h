@@ -4,7 +4,7 @@
 
 // The compact split-point keyboard of the A/B mode group: the strip of all MIDI notes with the
 // other layer's side of the split dimmed. A click on it asks (by a broadcast) for the large one.
-class ZoneKeyClass : public juce::Component, public juce::ChangeBroadcaster
+class ZoneKeyClass : public juce::Component, public juce::ChangeBroadcaster, public juce::SettableTooltipClient
 {
 public:
     static constexpr int kImageWidth = 269, kImageHeight = 18;
@@ -36,7 +36,7 @@ private:
 // The large split-point keyboard of the expanded A/B mode group. Pressing and dragging move the
 // split key and show it (code 68 while dragging); the press and the release ask for it (code 65).
 // Each code is broadcast synchronously, so the group sees every one in order.
-class ZoneKeyClassB : public juce::Component, public juce::ChangeBroadcaster
+class ZoneKeyClassB : public juce::Component, public juce::ChangeBroadcaster, public juce::SettableTooltipClient
 {
 public:
     static constexpr int kImageWidth = 505, kImageHeight = 34;

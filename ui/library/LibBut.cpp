@@ -5,6 +5,11 @@
 
 #include <algorithm>
 
+namespace
+{
+constexpr int kSelectedBarHeight = 3;
+} // namespace
+
 LibBut::LibBut (const juce::String& text, int buttonId, float fontHeight)
     : caption (text),
       id (buttonId),
@@ -22,6 +27,15 @@ void LibBut::setCaption (const juce::String& newCaption)
     if (caption != newCaption)
     {
         caption = newCaption;
+        repaint();
+    }
+}
+
+void LibBut::setSelected (bool shouldBeSelected)
+{
+    if (selected != shouldBeSelected)
+    {
+        selected = shouldBeSelected;
         repaint();
     }
 }
@@ -65,10 +79,16 @@ void LibBut::paint (juce::Graphics& g)
         g.drawImage (body, 0, faceY, kBodyWidth, kFaceHeight, 0, 0, body.getWidth(), body.getHeight());
     if (cap.isValid())
         g.drawImage (cap, getWidth() - kCapWidth, faceY, kCapWidth, kFaceHeight, 0, 0, cap.getWidth(), cap.getHeight());
+    if (selected)
+    {
+        // The bar lies along the face's foot, so the tab reads as the one in front.
+        g.setColour (juce::Colour (kSelectedBarColour));
+        g.fillRect (0, faceY + kFaceHeight - kSelectedBarHeight, kBodyWidth - kCapWidth, kSelectedBarHeight);
+    }
     if (caption.isNotEmpty())
     {
-        g.setFont (font);
-        g.setColour (juce::Colour (kCaptionColour));
+        g.setFont (selected ? font.boldened() : font);
+        g.setColour (juce::Colour (selected ? kSelectedCaptionColour : kCaptionColour));
         CentredText::draw (g, caption, font, getLocalBounds().toFloat().reduced (2.0f, 0.0f));
     }
 }

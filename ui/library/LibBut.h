@@ -38,6 +38,12 @@ public:
     void setCaption (const juce::String& newCaption);
     int getId() const noexcept { return id; }
 
+    // A selected button (the window's tab of the page shown) is drawn lit: a bright caption over a
+    // coloured bar.
+    void setSelected (bool shouldBeSelected);
+    bool isSelected() const noexcept { return selected; }
+    static constexpr juce::uint32 kSelectedCaptionColour = 0xffffffff, kSelectedBarColour = 0xff35c5f4;
+
     void setHoverText (const juce::String& text) { hoverText = text; }
     const juce::String& getHoverText() const noexcept { return hoverText; }
 
@@ -59,6 +65,7 @@ private:
 
     juce::String caption, hoverText;
     const int id;
+    bool selected = false;
     juce::Font font;
     juce::Image body, cap;
 

@@ -100,8 +100,17 @@ void CatContainer::updateCounts (const LibraryStore& store)
         const int count = store.getCategoryCount (i);
         labels[(size_t) i]->setText (count > 0 ? juce::String (count) : juce::String());
     }
-    // With a search, the counts and the size are of the records it takes.
-    labels[kListAll]->setText ("Size: " + juce::String (store.getMatchCount()));
+    labels[kListAll]->setText (sizeText (store));
+}
+
+juce::String CatContainer::sizeText (const LibraryStore& store)
+{
+    if (store.getSearchText().isEmpty())
+        return "Size: " + juce::String (store.getNumRecords());
+    // With a search the counts are of the records it found. The list may show fewer, when a
+    // category narrows it: the label says both, so it never claims more than the list holds.
+    const int shown = store.getRowCount(), found = store.getMatchCount();
+    return "Found: " + juce::String (shown) + (shown == found ? juce::String() : " of " + juce::String (found));
 }
 
 void CatContainer::addListener (CatListener* listener)

@@ -36,6 +36,9 @@ public:
     ~CatContainer() override;
 
     void updateCounts (const LibraryStore& store);
+    // LIST ALL's label: "Size: " and the library's size; with a search, how many programs the
+    // list shows of those found.
+    static juce::String sizeText (const LibraryStore& store);
 
     void addListener (CatListener* listener);
     void removeListener (CatListener* listener);

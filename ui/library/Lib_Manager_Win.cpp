@@ -77,6 +77,8 @@ void Lib_Manager_Comp::showPresetBankPage()
 {
     park (libraryPage.get());
     pageName = "PRESET BANK";
+    presetTab.setSelected (true);
+    libraryTab.setSelected (false);
     if (presetPage == nullptr)
     {
         presetPage = std::make_unique<Plugin_Bank> (processor, dialogs);
@@ -93,6 +95,8 @@ void Lib_Manager_Comp::showLibraryPage()
 {
     park (presetPage.get());
     pageName = "LIBRARY";
+    presetTab.setSelected (false);
+    libraryTab.setSelected (true);
     if (libraryPage == nullptr)
     {
         libraryPage = std::make_unique<LibClass> (processor, dialogs);

@@ -306,9 +306,18 @@ void Plugin_Bank::loadMenuChosen (int item)
                 return;
             }
             if (item == kLoadPresetFile)
+            {
                 safe->processor.setCurrentProgramStateInformation (content.getData(), (int) content.getSize());
+            }
             else
+            {
+                // The bank replaces 99 presets: one undo step (the restore itself starts a new
+                // history, so the step is the first of it; the presets come back, the program stays).
+                auto& c = safe->processor.getController();
+                const auto before = c.snapshotBanks ({ MidiCntrState::kProgramBank });
                 safe->processor.setStateInformation (content.getData(), (int) content.getSize());
+                c.recordBankChange (ProgramHistory::Action::of (ProgramHistory::Action::presetBankLoad), before);
+            }
             refresh();
         });
     }
@@ -328,15 +337,22 @@ void Plugin_Bank::loadMenuChosen (int item)
             const int count =
                 juce::jmin ((int) Bank_Program::kSlots, FileMan::decodeBank (files.getBankDumps(), decoded));
             auto& c = safe->processor.getController();
-            for (int slot = 0; slot < count; ++slot)
-                c.putSlot (MidiCntrState::kProgramBank, slot, decoded.getSlot (slot));
+            c.changeBanks (ProgramHistory::Action::of (ProgramHistory::Action::presetBankLoad),
+                           { MidiCntrState::kProgramBank }, [&] {
+                               for (int slot = 0; slot < count; ++slot)
+                                   c.putSlot (MidiCntrState::kProgramBank, slot, decoded.getSlot (slot));
+                           });
             refresh();
         });
     }
     else if (item >= kLoadFromBank && item < kLoadFromBank + MidiCntrState::kBanks)
     {
-        for (int slot = 0; slot < Bank_Program::kSlots; ++slot)
-            controller.putSlot (MidiCntrState::kProgramBank, slot, controller.getSlot (item - kLoadFromBank, slot));
+        controller.changeBanks (ProgramHistory::Action::of (ProgramHistory::Action::presetBankLoad),
+                                { MidiCntrState::kProgramBank }, [&] {
+                                    for (int slot = 0; slot < Bank_Program::kSlots; ++slot)
+                                        controller.putSlot (MidiCntrState::kProgramBank, slot,
+                                                            controller.getSlot (item - kLoadFromBank, slot));
+                                });
         refresh();
     }
 }

@@ -18,6 +18,8 @@ constexpr int kOkX = 816, kOkOffset = 38; // "OK" sits at y = list height + 38
 constexpr int kRowHeight = 46;
 constexpr int kScrollBarWidth = 32;
 constexpr float kGridFontHeight = 14.0f;
+constexpr juce::uint32 kNoteText = 0xFFD6D6D6;
+constexpr int kNoteTop = 16, kNoteHeight = 40;
 
 const juce::Rectangle<float> kLogoArea { 600.0f, 320.0f, 275.0f, 43.0f };
 const juce::Rectangle<float> kBadgeArea { 698.0f, 380.0f, 73.0f, 36.0f };
@@ -74,6 +76,12 @@ BankComp::BankComp (MidiCntrState& controllerState)
     grid.setScrollBarWidth (kScrollBarWidth);
     addAndMakeVisible (grid);
 
+    emptyNote.setFont (juce::Font ("Arial", kGridFontHeight, juce::Font::plain));
+    emptyNote.setColour (juce::Label::textColourId, juce::Colour (kNoteText));
+    emptyNote.setJustificationType (juce::Justification::centredTop);
+    emptyNote.setInterceptsMouseClicks (false, false);
+    addChildComponent (emptyNote);
+
     showCurrentBank();
 }
 
@@ -92,13 +100,35 @@ void BankComp::showCurrentBank()
     const int bank = state.getCurrentBank();
     grid.showBank (bank);
     grid.selectSlot (bank, state.getCurrentProgramNumber());
-    markBankButtons();
+    markChoice();
 }
 
-void BankComp::markBankButtons()
+void BankComp::refresh()
 {
+    grid.refresh();
+    markChoice();
+}
+
+void BankComp::markChoice()
+{
+    const bool listingBank = grid.getMode() == StsGrid::kListBank;
     for (int b = 0; b < kBankButtons; ++b)
-        bankButtons[static_cast<size_t> (b)]->setSelected (grid.getMode() == StsGrid::kListBank && grid.getBank() == b);
+        bankButtons[static_cast<size_t> (b)]->setSelected (listingBank && grid.getBank() == b);
+    for (int k = 0; k < kCategoryButtons; ++k)
+        categoryButtons[static_cast<size_t> (k)]->setSelected (! listingBank && grid.getFilterCategory() == k);
+
+    // A category no program of the user banks has (often "-----": the factory programs all have one)
+    // would leave a blank list that looks broken.
+    const bool empty = ! listingBank && grid.getRowCount() == 0;
+    emptyNote.setText (empty ? emptyNoteText (grid.getFilterCategory()) : juce::String(), juce::dontSendNotification);
+    emptyNote.setVisible (empty);
+}
+
+juce::String BankComp::emptyNoteText (int category)
+{
+    if (category == 0)
+        return "No program in the user banks is without a category.";
+    return "No program in the user banks is filed under " + ParDes::categoryText (category) + ".";
 }
 
 void BankComp::announce (int code)
@@ -113,7 +143,7 @@ void BankComp::stsButClicked (StsBut* button)
         if (button == bankButtons[static_cast<size_t> (b)].get())
         {
             grid.showBank (b);
-            markBankButtons();
+            markChoice();
             announce (kSelectBank);
             return;
         }
@@ -123,7 +153,7 @@ void BankComp::stsButClicked (StsBut* button)
         {
             // Only the list changes: the owner has nothing to do.
             grid.setRows (StsGrid::kListCategory, k);
-            markBankButtons();
+            markChoice();
             return;
         }
 
@@ -140,6 +170,7 @@ void BankComp::resized()
     // Whole rows only.
     const int gridHeight = juce::jmax (0, (getHeight() - kGridMargin) / kRowHeight * kRowHeight);
     grid.setBounds (kGridX, kTopY, kGridWidth, gridHeight);
+    emptyNote.setBounds (kGridX, kTopY + kNoteTop, kGridWidth - kScrollBarWidth, kNoteHeight);
     okButton.setBounds (kOkX, gridHeight + kOkOffset, kButtonWidth, kButtonHeight);
 }
 

@@ -35,6 +35,8 @@ public:
 
     // The list on the current bank (mode 0) with the current program's slot selected.
     void showCurrentBank();
+    // The list reads the banks again (a bank or a program in it changed), keeping its mode.
+    void refresh();
 
     int getActionCode() const noexcept { return actionCode; }
 
@@ -45,6 +47,9 @@ public:
     StsBut& getPresetsButton() noexcept { return presetsButton; }
     StsBut& getBankButton (int bank) noexcept { return *bankButtons[static_cast<size_t> (bank)]; }
     StsBut& getCategoryButton (int category) noexcept { return *categoryButtons[static_cast<size_t> (category)]; }
+    // Over the list while a category lists no program, saying so; hidden otherwise.
+    const juce::Label& getEmptyNote() const noexcept { return emptyNote; }
+    static juce::String emptyNoteText (int category);
 
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -52,7 +57,8 @@ public:
 private:
     void stsButClicked (StsBut* button) override;
     void announce (int code);
-    void markBankButtons();
+    // The bank listed or the category chosen shows lit; the note shows when the list is empty.
+    void markChoice();
 
     MidiCntrState& state;
     int actionCode = 0;
@@ -64,6 +70,7 @@ private:
     StsBut okButton { "OK", kOkId, StsBut::kDialogStyle };
     std::array<std::unique_ptr<StsBut>, kCategoryButtons> categoryButtons;
     StsGrid grid;
+    juce::Label emptyNote;
 
     juce::Image logo, badge;
 

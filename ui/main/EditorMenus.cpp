@@ -68,13 +68,33 @@ juce::PopupMenu editMenu (const juce::String& currentName, const juce::String& c
     return m;
 }
 
+juce::KeyPress shortcutOf (int item)
+{
+    const auto command = juce::ModifierKeys::commandModifier;
+    switch (item)
+    {
+        case kUndoItem: return juce::KeyPress ('z', command, 0);
+        case kRedoItem: return juce::KeyPress ('z', command | juce::ModifierKeys::shiftModifier, 0);
+        case kCompareItem: return juce::KeyPress ('e', command, 0);
+        default: return {};
+    }
+}
+
 void addHistoryItems (juce::PopupMenu& m, const juce::String& undoText, const juce::String& redoText, bool canCompare,
                       bool comparing)
 {
+    const auto add = [&m] (int id, const juce::String& text, bool enabled, bool ticked) {
+        juce::PopupMenu::Item item (text);
+        item.itemID = id;
+        item.isEnabled = enabled;
+        item.isTicked = ticked;
+        item.shortcutKeyDescription = shortcutOf (id).getTextDescriptionWithIcons();
+        m.addItem (std::move (item));
+    };
     m.addSeparator();
-    m.addItem (kUndoItem, undoText.isEmpty() ? "Undo" : "Undo " + undoText, undoText.isNotEmpty());
-    m.addItem (kRedoItem, redoText.isEmpty() ? "Redo" : "Redo " + redoText, redoText.isNotEmpty());
-    m.addItem (kCompareItem, "Compare with Stored Program", canCompare || comparing, comparing);
+    add (kUndoItem, undoText.isEmpty() ? "Undo" : "Undo " + undoText, undoText.isNotEmpty(), false);
+    add (kRedoItem, redoText.isEmpty() ? "Redo" : "Redo " + redoText, redoText.isNotEmpty(), false);
+    add (kCompareItem, "Compare with Stored Program", canCompare || comparing, comparing);
 }
 
 void addExploreItem (juce::PopupMenu& m, bool open) { m.addItem (kExploreItem, "Explore...", true, open); }

@@ -26,6 +26,8 @@ static constexpr int kExploreItem = 204;
 void addExploreItem (juce::PopupMenu& editMenu, bool open);
 void addHistoryItems (juce::PopupMenu& editMenu, const juce::String& undoText, const juce::String& redoText,
                       bool canCompare, bool comparing);
+// The key each of the three answers to, shown beside it in the menu (Ctrl+Y redoes too).
+juce::KeyPress shortcutOf (int historyItem);
 // The page each "Voice Parameters " item shows; -1 for other ids.
 int pageForVoiceItem (int id);
 

@@ -103,6 +103,8 @@ MainComp::MainComp (OstrelAudioProcessor& p) : processor (p), controller (p.getC
         layoutPanels();
     }
 
+    presenceText = controller.hasInstrumentAnswered() ? kOnLine : kOffLine;
+
     // 8. Show the program and ask whether the instrument is there.
     editorPanel->refreshAll();
     editorPanel->getAppBar().setChannel (controller.getMidiChannel());
@@ -121,6 +123,7 @@ MainComp::~MainComp()
 
     if (transfer.isTransmitting() || controller.isChained())
         transfer.finish();
+    recordReceivedBanks();
 
     for (int i = 0; i < AppBar::kNumFunctionButtons; ++i)
         editorPanel->getAppBar().getFunctionButton (i).removeListener (this);
@@ -170,10 +173,20 @@ void MainComp::handleNotification (int32_t c)
     switch (kind)
     {
         case 0x10: editorPanel->routeValue ((c >> 8) & 0x7FF, c & 0xFF, false); break;
-        case 0x11: editorPanel->refreshAll(); break;
+        case 0x11:
+            editorPanel->refreshAll();
+            if (awaitingReceive && controller.getCurrentPlace().origin.kind == ProgramHistory::Origin::editBuffer)
+            {
+                awaitingReceive = false;
+                say (Feedback::kReceived);
+            }
+            break;
         case 0x12:
         case 0x13:
-            keyboard->setStatusText (kind == 0x12 ? kOnLine : kOffLine);
+            presenceText = kind == 0x12 ? kOnLine : kOffLine;
+            // A message being shown stays its while; the presence comes back after it.
+            if (! sayingSomething)
+                keyboard->setStatusText (presenceText);
             keyboard->repaint (20, 0, 200, 20);
             if (midiSetup != nullptr)
                 midiSetup->setStatusText (kind == 0x12 ? kOnLine : kOffLine);
@@ -183,7 +196,7 @@ void MainComp::handleNotification (int32_t c)
             if (progressOverlay != nullptr)
                 progressOverlay->setProgress (c & 0xFF, Transfers::progressLabel ((c >> 8) & 0xFF, c & 0xFF));
             break;
-        case 0x19: bankPanel->getGrid().refresh(); break;
+        case 0x19: bankPanel->refresh(); break;
         case 0x1B:
             editorPanel->showSliderLatch (Notification::sub (c) == 0 ? ParameterTable::kSliderLatch1
                                                                      : ParameterTable::kSliderLatch2);
@@ -226,7 +239,7 @@ void MainComp::performCommand (int id)
             if (writeDialog == nullptr)
                 toggleMidiSetup();
             break;
-        case 71: Transfers::fetchEditBuffer (controller); break;
+        case 71: receiveEditBuffer(); break;
         case kSendCurrentProgram: Transfers::sendCurrentProgram (controller); break;
         case 969: toggleWriteDialog(); break;
         case kToggleAbout:
@@ -349,7 +362,7 @@ void MainComp::afterBankChange()
 {
     controller.postNotification (Notification::kBankChanged);
     if (bankView)
-        bankPanel->getGrid().refresh();
+        bankPanel->refresh();
 }
 
 void MainComp::menuChosen (Menu which, int id)
@@ -502,10 +515,17 @@ void MainComp::menuChosen (Menu which, int id)
             const int bank = controller.getCurrentBank();
             if (bank < 0 || bank > 7)
                 break;
+            // Each replaces 99 programs at once: one undo step, named in the EDIT menu.
+            using Action = ProgramHistory::Action;
             if (id >= 100 && id <= 103)
-                controller.withBank (bank, [id] (Bank_Program& b) { b.loadFactory (id - 100); });
+                controller.changeBanks (
+                    Action::ofBank (Action::bankFactory, bank, id - 100), { bank }, [this, bank, id] {
+                        controller.withBank (bank, [id] (Bank_Program& b) { b.loadFactory (id - 100); });
+                    });
             else if (id == 99 && bank <= 3)
-                controller.withBank (bank, [] (Bank_Program& b) { b.reset (false); });
+                controller.changeBanks (Action::ofBank (Action::bankInitialise, bank), { bank }, [this, bank] {
+                    controller.withBank (bank, [] (Bank_Program& b) { b.reset (false); });
+                });
             else
                 break;
             afterBankChange();
@@ -523,8 +543,12 @@ void MainComp::menuChosen (Menu which, int id)
                         reportNoProgram (files);
                         return;
                     }
-                    controller.withBank (bank,
-                                         [&files] (Bank_Program& b) { FileMan::decodeBank (files.getBankDumps(), b); });
+                    controller.changeBanks (ProgramHistory::Action::ofBank (ProgramHistory::Action::bankFile, bank),
+                                            { bank }, [&] {
+                                                controller.withBank (bank, [&files] (Bank_Program& b) {
+                                                    FileMan::decodeBank (files.getBankDumps(), b);
+                                                });
+                                            });
                     afterBankChange();
                 });
             }
@@ -551,6 +575,9 @@ void MainComp::menuChosen (Menu which, int id)
 void MainComp::toggleBankView()
 {
     bankView = ! bankView;
+    // "BANKS" stays lit while the bank view is open, as the page button of the page shown does.
+    if (auto* banksButton = editorPanel->getAppBar().findFunctionButton (99))
+        banksButton->setSelected (bankView);
     if (bankView)
     {
         bankPanel->showCurrentBank();
@@ -643,6 +670,15 @@ void MainComp::showLibraryWindow()
 
 void MainComp::startTransfer (int mode, int firstBank)
 {
+    transferName = Feedback::transferName (mode, controller.getBankName (firstBank));
+    transferReceives = mode == Transfers::kReceiveBank || mode == Transfers::kReceiveUserBanks ||
+                       mode == Transfers::kReceiveFactoryBanks;
+    // With no output port nothing would ever go out or come back: the overlay would wait for ever.
+    if (! controller.getPorts().isOutputOpen())
+    {
+        say (transferReceives ? Feedback::kReceiveOffLine : Feedback::kTransmitOffLine);
+        return;
+    }
     progressOverlay = std::make_unique<ProgBar> (getWidth(), getHeight());
     progressOverlay->getCancelButton().addListener (this);
     addAndMakeVisible (*progressOverlay);
@@ -651,19 +687,85 @@ void MainComp::startTransfer (int mode, int firstBank)
     // The library works on the same banks the transfer fills or sends: it waits until the end.
     if (libraryWindow != nullptr)
         libraryWindow->getContent().setWaitingForTransfer (true);
+    // A receive replaces the programs of whole banks as they arrive: one undo step for the chain,
+    // made when it ends, with whatever arrived until then.
+    using Action = ProgramHistory::Action;
+    if (mode == Transfers::kReceiveBank)
+        pendingReceive = { Action::ofBank (Action::bankReceive, firstBank), controller.snapshotBanks ({ firstBank }) };
+    else if (mode == Transfers::kReceiveUserBanks)
+        pendingReceive = { Action::ofBank (Action::bankReceive, Action::kAllUserBanks),
+                           controller.snapshotBanks ({ 0, 1, 2, 3 }) };
+    else if (mode == Transfers::kReceiveFactoryBanks)
+        pendingReceive = { Action::ofBank (Action::bankReceive, Action::kAllFactoryBanks),
+                           controller.snapshotBanks ({ 4, 5, 6, 7 }) };
     transfer.start (mode, firstBank);
     if (transfer.isTransmitting())
         startTimer (Transfers::kTickMilliseconds);
 }
 
-void MainComp::finishTransfer()
+void MainComp::recordReceivedBanks()
+{
+    if (pendingReceive)
+        controller.recordBankChange (pendingReceive->first, pendingReceive->second);
+    pendingReceive.reset();
+}
+
+void MainComp::finishTransfer (bool cancelled)
 {
     stopTimer();
     transfer.finish();
+    recordReceivedBanks();
+    if (progressOverlay != nullptr)
+    {
+        // The overlay's caption names the last program that went or came.
+        if (cancelled)
+            say ((transferReceives ? "Receive stopped at " : "Transmit stopped at ") + progressOverlay->getCaption());
+        else
+            say ((transferReceives ? "Received " : "Sent ") + transferName);
+    }
     progressOverlay.reset();
     if (libraryWindow != nullptr)
         libraryWindow->getContent().setWaitingForTransfer (false);
-    bankPanel->getGrid().refresh();
+    bankPanel->refresh();
+}
+
+// ---- What happened, in the keyboard panel's status line ----------------------------------------------
+
+bool MainComp::isOnLine() const { return controller.getPorts().isOutputOpen() && controller.hasInstrumentAnswered(); }
+
+void MainComp::say (const juce::String& text)
+{
+    sayingSomething = true;
+    keyboard->setStatusText (text);
+    const int serial = ++sayingSerial;
+    juce::Timer::callAfterDelay (Feedback::kShowMilliseconds,
+                                 [safe = juce::Component::SafePointer<MainComp> (this), serial] {
+                                     if (safe != nullptr && safe->sayingSerial == serial)
+                                     {
+                                         safe->sayingSomething = false;
+                                         safe->keyboard->setStatusText (safe->presenceText);
+                                     }
+                                 });
+}
+
+void MainComp::receiveEditBuffer()
+{
+    if (! controller.getPorts().isOutputOpen())
+    {
+        say (Feedback::kReceiveOffLine);
+        return;
+    }
+    Transfers::fetchEditBuffer (controller);
+    awaitingReceive = true;
+    const int serial = ++receiveSerial;
+    juce::Timer::callAfterDelay (Feedback::kAnswerMilliseconds,
+                                 [safe = juce::Component::SafePointer<MainComp> (this), serial] {
+                                     if (safe != nullptr && safe->awaitingReceive && safe->receiveSerial == serial)
+                                     {
+                                         safe->awaitingReceive = false;
+                                         safe->say (Feedback::kNoAnswer);
+                                     }
+                                 });
 }
 
 void MainComp::timerCallback()
@@ -700,11 +802,14 @@ void MainComp::stsButClicked (StsBut* button)
         return;
     if (writeDialog != nullptr && button == &writeDialog->getWriteButton())
     {
-        const bool written = writeDialog->performWrite().done;
+        const auto written = writeDialog->performWrite();
         writeDialog.reset();
         // The program now lives where it was written, under its new name.
-        if (written)
+        if (written.done)
+        {
             editorPanel->refreshLcd();
+            say (Feedback::written (ProgramHistory::slotText (written.bank, written.slot), isOnLine()));
+        }
         return;
     }
     if (writeDialog != nullptr && button == &writeDialog->getCancelButton())
@@ -714,7 +819,7 @@ void MainComp::stsButClicked (StsBut* button)
     }
     if (progressOverlay != nullptr && button == &progressOverlay->getCancelButton())
     {
-        finishTransfer();
+        finishTransfer (true);
         return;
     }
     if (button == &bankPanel->getOkButton())

@@ -19,6 +19,33 @@
 
 class OstrelAudioProcessor;
 
+// What the editor says in the keyboard panel's status line when an action with the instrument is
+// done: for a few seconds, then the on-line state is back. Each fits the line at every scale.
+namespace Feedback
+{
+static constexpr int kShowMilliseconds = 5000;
+// RECV waits this long for the edit buffer before saying that nothing came.
+static constexpr int kAnswerMilliseconds = 2500;
+inline const char* const kReceived = "RECV: program received";
+inline const char* const kNoAnswer = "RECV: the instrument did not answer";
+inline const char* const kReceiveOffLine = "OFF-LINE: nothing was received";
+inline const char* const kTransmitOffLine = "OFF-LINE: nothing was sent";
+// "WRITE: stored in U1 P 5", or off-line "WRITE: off-line, kept in U1 P 5".
+inline juce::String written (const juce::String& slot, bool onLine)
+{
+    return onLine ? "WRITE: stored in " + slot : "WRITE: off-line, kept in " + slot;
+}
+// What a chained transfer moves: "User Bank 2", "all user banks", "all factory banks".
+inline juce::String transferName (int mode, const juce::String& firstBankName)
+{
+    if (mode == MidiCntrState::kReceiveUserBanks || mode == MidiCntrState::kTransmitUserBanks)
+        return "all user banks";
+    if (mode == MidiCntrState::kReceiveFactoryBanks || mode == MidiCntrState::kTransmitFactoryBanks)
+        return "all factory banks";
+    return firstBankName;
+}
+} // namespace Feedback
+
 // The content of the plug-in editor: the editor page over the keyboard panel, the bank panel and
 // the transient panels. It is the one place where the controller's notification codes become
 // screen updates, and it sizes and zooms the editor and keeps its geometry. It broadcasts a change
@@ -70,8 +97,15 @@ public:
     MIDI_Setup* getMidiSetup() noexcept { return midiSetup.get(); }
     Lib_Manager_Win* getLibraryWindow() noexcept { return libraryWindow.get(); }
     // A chained bank transfer with its progress overlay.
+    // With no output port open it only says so.
     void startTransfer (int mode, int firstBank);
-    void finishTransfer();
+    // The end of the chain, or its "CANCEL": either is said in the status line.
+    void finishTransfer (bool cancelled = false);
+    // "RECV": the edit buffer is asked for; its arrival, its absence or a closed port is said.
+    void receiveEditBuffer();
+    // A short message in the keyboard panel's status line (Feedback).
+    void say (const juce::String& text);
+    bool isOnLine() const;
 
     // ---- Menus: each opens asynchronously; the chosen item reaches menuChosen ------------------
     enum class Menu
@@ -143,6 +177,8 @@ private:
     void reportNoProgram (const FileMan& files);
     void copyProgram (const ProgramDump::Record& record);
     void afterBankChange();
+    // A bank receive that ran is one undo step.
+    void recordReceivedBanks();
 
     // The product's one look, for this component, its children and its menus; declared first so
     // it outlives every child that uses it.
@@ -160,6 +196,14 @@ private:
     std::unique_ptr<MIDI_Setup> midiSetup;
     std::unique_ptr<Lib_Manager_Win> libraryWindow;
     ChainedTransfer transfer;
+    // The banks as they were when a receive began, and the step it will be.
+    std::optional<std::pair<ProgramHistory::Action, MidiCntrState::BankSnapshot>> pendingReceive;
+    juce::String transferName;
+    bool transferReceives = false;
+    // The status line: the presence text, or a message for a while.
+    juce::String presenceText;
+    bool sayingSomething = false, awaitingReceive = false;
+    int sayingSerial = 0, receiveSerial = 0;
 
     std::unique_ptr<FileMan> fileMan; // one per file command
     std::unique_ptr<MsgCont> messageBox;

@@ -577,7 +577,6 @@ TEST_F (LibraryPage, CategoryCountsFollowEveryRebuild)
     EXPECT_EQ (panel.getCountLabel (3).getText(), "2");
     EXPECT_EQ (panel.getCountLabel (5).getText(), "1");
     EXPECT_EQ (panel.getCountLabel (7).getText(), "");
-    EXPECT_EQ (panel.getCountLabel (CatContainer::kListAll).getText(), "Size: 3");
 
     // The button released over the category filters the list; counts stay over the whole library.
     Mouse (panel.getButton (5)).click (10.0f, 5.0f);
@@ -634,14 +633,21 @@ TEST_F (LibraryPage, SearchFiltersAsTheUserTypes)
     EXPECT_EQ (panel.getCountLabel (3).getText(), "2");
     EXPECT_EQ (panel.getCountLabel (5).getText(), "1");
     EXPECT_EQ (panel.getCountLabel (7).getText(), "");
-    EXPECT_EQ (panel.getCountLabel (CatContainer::kListAll).getText(), "Size: 3");
 
-    // With a category chosen, the search narrows it; the counts stay over every category.
+    EXPECT_EQ (panel.getCountLabel (CatContainer::kListAll).getText(), "Found: 3");
+
+    // With a category chosen, the search narrows it; the category counts stay over every category
+    // and the size says how many of those found the list shows.
     Mouse (panel.getButton (3)).click (10.0f, 5.0f);
     GuiRig::pump();
+    EXPECT_EQ (store().getRows(), (std::vector<int> { 0, 2 }));
+    EXPECT_EQ (panel.getCountLabel (CatContainer::kListAll).getText(), "Found: 2 of 3");
     typeText ("r");
     EXPECT_EQ (store().getRows(), std::vector<int> { 2 });
-    EXPECT_EQ (panel.getCountLabel (CatContainer::kListAll).getText(), "Size: 1");
+    EXPECT_EQ (panel.getCountLabel (CatContainer::kListAll).getText(), "Found: 1");
+    // The longest such text fits its label in the font it is drawn with.
+    EXPECT_LE (juce::Font ("Arial", 12.0f, juce::Font::plain).getStringWidthFloat ("Found: 888 of 888"),
+               (float) panel.getCountLabel (CatContainer::kListAll).getWidth());
 
     // Return plays the first match.
     rig.settle();
@@ -1092,6 +1098,12 @@ TEST_F (PresetPage, SavedBankLoadsBackAsTheSame99Slots)
     rig.settle();
     EXPECT_EQ (rig.standIn.countReceived (kEditBufferDump), 1);
     EXPECT_EQ (rig.standIn.getEditBuffer(), rig.controller().getCurrentProgram());
+
+    // The 99 presets it replaced come back with undo.
+    EXPECT_EQ (rig.controller().describe (*rig.controller().nextUndo()), "Load Preset Bank");
+    rig.controller().undoProgramEdit();
+    for (int s = 0; s < 99; ++s)
+        ASSERT_EQ (slot (s), kA) << s;
 }
 
 TEST_F (PresetPage, SavedPresetStartsWithProgramHeaderAndLoadsBack)
@@ -1280,6 +1292,18 @@ TEST_F (PresetPage, BankFileOfThreeMessagesReplacesRowsOneToThreeOnly)
     page->loadMenuChosen (Plugin_Bank::kLoadFromBank + 6);
     for (int s = 0; s < 99; s += 7)
         ASSERT_EQ (slot (s), rig.controller().getSlot (6, s));
+
+    // Each load of many presets is one step of the editor's undo history: undone, the presets are
+    // back as they were, byte for byte.
+    auto& c = rig.controller();
+    EXPECT_EQ (c.describe (*c.nextUndo()), "Load Preset Bank");
+    c.undoProgramEdit();
+    EXPECT_EQ (slot (0), kA);
+    for (int s = 3; s < 99; ++s)
+        ASSERT_EQ (slot (s), before[(size_t) s]) << s;
+    c.undoProgramEdit();
+    for (int s = 0; s < 99; ++s)
+        ASSERT_EQ (slot (s), before[(size_t) s]) << s;
 }
 
 TEST_F (PresetPage, HoverTextsGoToTheStatusLabel)
@@ -1322,6 +1346,9 @@ TEST (LibraryWindow, OpensOnPresetBankAndReadsLibraryOnFirstShowing)
     EXPECT_EQ (content.getWidth(), 1000);
     EXPECT_EQ (content.getHeight(), 620);
     EXPECT_EQ (content.getPageName(), "PRESET BANK");
+    // The tab of the page shown is the lit one.
+    EXPECT_TRUE (content.getPresetTab().isSelected());
+    EXPECT_FALSE (content.getLibraryTab().isSelected());
     ASSERT_NE (content.getPresetBankPage(), nullptr);
     EXPECT_EQ (content.getLibraryPage(), nullptr);
     auto& presets = content.getPresetBankPage()->getList();
@@ -1332,6 +1359,8 @@ TEST (LibraryWindow, OpensOnPresetBankAndReadsLibraryOnFirstShowing)
     EXPECT_TRUE (window->isVisible());
     press (content.getLibraryTab());
     EXPECT_EQ (content.getPageName(), "LIBRARY");
+    EXPECT_FALSE (content.getPresetTab().isSelected());
+    EXPECT_TRUE (content.getLibraryTab().isSelected());
     ASSERT_NE (content.getLibraryPage(), nullptr);
     EXPECT_EQ (content.getLibraryPage()->getStore().getNumRecords(), 1);
     EXPECT_FALSE (content.getPresetBankPage()->isVisible());
@@ -1374,6 +1403,8 @@ TEST (LibraryWindow, OpensOnPresetBankAndReadsLibraryOnFirstShowing)
     // Back on PRESET BANK the library page keeps its state, out of sight.
     press (content.getPresetTab());
     EXPECT_EQ (content.getPageName(), "PRESET BANK");
+    EXPECT_TRUE (content.getPresetTab().isSelected());
+    EXPECT_FALSE (content.getLibraryTab().isSelected());
     EXPECT_FALSE (content.getLibraryPage()->isVisible());
     EXPECT_EQ (content.getLibraryPage()->getStore().getNumRecords(), 1);
 

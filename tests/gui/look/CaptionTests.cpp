@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 namespace
@@ -173,6 +174,9 @@ void expectLibraryCaptionsInside (juce::Component& root, juce::Rectangle<int> (*
         SCOPED_TRACE ("\"" + button->getCaption() + "\"");
         Button blank ("", 0);
         blank.setBounds (button->getLocalBounds());
+        // The lit tab's bar is its face, not its caption.
+        if constexpr (std::is_same_v<Button, LibBut>)
+            blank.setSelected (button->isSelected());
         const auto with = button->createComponentSnapshot (button->getLocalBounds());
         const auto without = blank.createComponentSnapshot (blank.getLocalBounds());
         juce::Rectangle<int> ink;

@@ -11,7 +11,7 @@ namespace
 
 struct CommandRig : GuiRig
 {
-    CommandRig()
+    explicit CommandRig (bool connected = true) : GuiRig (connected)
     {
         processor->getEditorState().aboutShown = true;
         processor->getEditorState().fileDialogs = dialogs;
@@ -504,7 +504,11 @@ TEST (Commands, ARightClickOnABankRowOnlyOpensItsMenu)
 {
     CommandRig rig;
     rig.main->setSize (1200, 730);
+    auto& banksButton = *rig.main->getEditorPanel().getAppBar().findFunctionButton (99);
+    EXPECT_FALSE (banksButton.isSelected());
     rig.main->toggleBankView();
+    // "BANKS" is lit while the bank view is open.
+    EXPECT_TRUE (banksButton.isSelected());
     GuiRig::pump (30);
     auto& c = rig.controller();
     c.storeValue (8, c.getCurrentProgram()[8] == 1 ? 2 : 1); // an edit not to lose
@@ -521,4 +525,196 @@ TEST (Commands, ARightClickOnABankRowOnlyOpensItsMenu)
     Mouse (grid).click (20.0f, row.y);
     rig.settle();
     EXPECT_EQ (c.getCurrentProgram(), c.getSlot (grid.getSelectedBank(), 5));
+
+    rig.main->toggleBankView();
+    EXPECT_FALSE (banksButton.isSelected());
+}
+
+// ---- Bank actions in the undo history -----------------------------------------------------------
+
+namespace
+{
+std::vector<ProgramDump::Record> bankContents (MidiCntrState& c, int bank)
+{
+    std::vector<ProgramDump::Record> all;
+    for (int p = 0; p < 99; ++p)
+        all.push_back (c.getSlot (bank, p));
+    return all;
+}
+
+juce::String editItem (CommandRig& rig, int id)
+{
+    rig.main->openMenu (Menu::edit, nullptr);
+    juce::PopupMenu::dismissAllActiveMenus();
+    for (const auto& [itemId, text] : menuItems (rig.main->getLastMenu()))
+        if (itemId == id)
+            return text;
+    return {};
+}
+} // namespace
+
+// "Initialize User Program Bank 1" replaces 99 programs: Ctrl+Z gives them back byte for byte, Ctrl+Y
+// initialises again, the EDIT menu names the step, and it takes its place in the one timeline among
+// the program's edits.
+TEST (Commands, AnInitialisedBankComesBackWithUndoAndGoesAgainWithRedo)
+{
+    CommandRig rig;
+    auto& c = rig.controller();
+    rig.main->setSize (1200, 730);
+    rig.main->toggleBankView();
+    c.selectProgram (0 * 99 + 3, false, false);
+    const auto original = bankContents (c, 0);
+    c.storeValue (8, c.getCurrentProgram()[8] == 1 ? 2 : 1); // an edit of the program before
+    const auto edited = c.getCurrentProgram();
+
+    rig.main->menuChosen (Menu::presets, 99);
+    const auto initialised = bankContents (c, 0);
+    ASSERT_NE (initialised, original);
+    EXPECT_EQ (editItem (rig, EditorMenus::kUndoItem), "Undo Initialize User Bank 1");
+
+    rig.clearSent();
+    rig.main->performHistoryCommand (EditorMenus::kUndoItem);
+    EXPECT_EQ (bankContents (c, 0), original);
+    EXPECT_EQ (c.getCurrentProgram(), edited); // the program being edited is not part of the step
+    rig.settle();
+    EXPECT_TRUE (rig.sentMessages().empty()); // the bank lives in the editor's image, as initialising did
+    GuiRig::pump (30);
+    EXPECT_EQ (rig.main->getBankPanel().getGrid().getRow (0)->name, c.getSlotName (0, 0)); // the list shows it
+    EXPECT_EQ (editItem (rig, EditorMenus::kRedoItem), "Redo Initialize User Bank 1");
+    EXPECT_TRUE (editItem (rig, EditorMenus::kUndoItem).startsWith ("Undo A ")); // the edit is next
+
+    rig.main->performHistoryCommand (EditorMenus::kRedoItem);
+    EXPECT_EQ (bankContents (c, 0), initialised);
+    rig.main->performHistoryCommand (EditorMenus::kUndoItem);
+    rig.main->performHistoryCommand (EditorMenus::kUndoItem);
+    EXPECT_EQ (bankContents (c, 0), original);
+    EXPECT_NE (c.getCurrentProgram(), edited);
+}
+
+// Every action that replaces a bank's programs is one step of its own name, and undoing it gives the
+// bank back as it was.
+TEST (Commands, EveryBankActionIsOneNamedStep)
+{
+    CommandRig rig;
+    auto& c = rig.controller();
+    const auto folder = rig.scratch.folder;
+    rig.standIn.setProgram (1, 4, named ("From The Instrument", 7));
+    rig.dialogs->answers.push_back (folder.getChildFile ("bank"));
+    rig.main->menuChosen (Menu::bankFile, 200); // save user bank 1, to load it elsewhere
+    c.selectProgram (2 * 99, false, false);
+
+    struct Case
+    {
+        Menu menu;
+        int id;
+        int bank;
+        const char* name;
+    };
+    const Case cases[] = {
+        { Menu::presets, 101, 2, "Load Factory Presets to User Bank 3" },
+        { Menu::bankFile, 103, 3, "Load Bank File to User Bank 4" },
+        { Menu::transfer, 2, 1, "Receive User Bank 2" }, // receive "User Bank 2"
+    };
+    for (const auto& test : cases)
+    {
+        const auto before = bankContents (c, test.bank);
+        if (test.menu == Menu::bankFile)
+            rig.dialogs->answers.push_back (folder.getChildFile ("bank.p12b"));
+        rig.main->menuChosen (test.menu, test.id);
+        ASSERT_TRUE (GuiRig::pumpUntil ([&] { return rig.main->getProgressOverlay() == nullptr; })) << test.name;
+        const auto after = bankContents (c, test.bank);
+        ASSERT_NE (after, before) << test.name;
+        EXPECT_EQ (editItem (rig, EditorMenus::kUndoItem), juce::String ("Undo ") + test.name);
+        rig.main->performHistoryCommand (EditorMenus::kUndoItem);
+        EXPECT_EQ (bankContents (c, test.bank), before) << test.name;
+        rig.main->performHistoryCommand (EditorMenus::kRedoItem);
+        EXPECT_EQ (bankContents (c, test.bank), after) << test.name;
+    }
+    EXPECT_EQ (c.getSlot (1, 4), rig.standIn.getProgram (1, 4));
+}
+
+// ---- What the status line says -------------------------------------------------------------------
+
+namespace
+{
+juce::String statusLine (CommandRig& rig) { return rig.main->getKeyboard().getStatusText(); }
+
+void write (CommandRig& rig, int bank, int slot)
+{
+    rig.controller().selectProgram (bank * 99 + slot, false, false);
+    rig.main->performCommand (969);
+    ASSERT_NE (rig.main->getWriteDialog(), nullptr);
+    rig.main->getWriteDialog()->getWriteButton().notifyClicked();
+    ASSERT_EQ (rig.main->getWriteDialog(), nullptr);
+}
+} // namespace
+
+// RECV and WRITE say what they did; with the instrument there, that it arrived or was stored.
+TEST (Commands, ReceiveAndWriteSayWhatHappened)
+{
+    CommandRig rig;
+    rig.main->performCommand (71); // "RECV"
+    EXPECT_TRUE (GuiRig::pumpUntil ([&] { return statusLine (rig) == Feedback::kReceived; }));
+
+    write (rig, 0, 4);
+    EXPECT_EQ (statusLine (rig), "WRITE: stored in U1 P 5");
+
+    // An instrument that does not answer: RECV says so once it has waited.
+    auto options = rig.standIn.getOptions();
+    options.silent = true;
+    rig.standIn.setOptions (options);
+    rig.main->performCommand (71);
+    EXPECT_TRUE (GuiRig::pumpUntil ([&] { return statusLine (rig) == Feedback::kNoAnswer; },
+                                    Feedback::kAnswerMilliseconds + 2000));
+}
+
+// With no instrument to reach, RECV, WRITE and the bank transfers say so at once; WRITE still stores
+// the program in the editor's bank, and no transfer overlay is left waiting.
+TEST (Commands, OffLineActionsSayTheInstrumentWasNotReached)
+{
+    CommandRig rig (false);
+    auto& c = rig.controller();
+    rig.main->performCommand (71);
+    EXPECT_EQ (statusLine (rig), Feedback::kReceiveOffLine);
+
+    c.storeValue (8, c.getCurrentProgram()[8] == 1 ? 2 : 1);
+    write (rig, 1, 9);
+    EXPECT_EQ (statusLine (rig), "WRITE: off-line, kept in U2 P 10");
+    EXPECT_EQ (c.getSlot (1, 9), c.getCurrentProgram());
+
+    for (const auto& [id, text] :
+         { std::pair { 2, Feedback::kReceiveOffLine }, std::pair { 101, Feedback::kTransmitOffLine } })
+    {
+        rig.main->menuChosen (Menu::transfer, id);
+        EXPECT_EQ (rig.main->getProgressOverlay(), nullptr) << id;
+        EXPECT_FALSE (c.isChained()) << id;
+        EXPECT_EQ (statusLine (rig), text) << id;
+    }
+}
+
+// The end of a bank receive or transmit is said, and so is where a cancelled one stopped.
+TEST (Commands, TheEndOfABankTransferIsSaid)
+{
+    CommandRig rig;
+    rig.main->menuChosen (Menu::transfer, 3); // receive "User Bank 3"
+    ASSERT_TRUE (GuiRig::pumpUntil ([&] { return rig.main->getProgressOverlay() == nullptr; }));
+    EXPECT_EQ (statusLine (rig), "Received User Bank 3");
+
+    rig.main->menuChosen (Menu::transfer, 100); // transmit "User Bank 1"
+    ASSERT_TRUE (GuiRig::pumpUntil ([&] { return rig.main->getProgressOverlay()->getCaption() == "U1:3"; }));
+    rig.main->getProgressOverlay()->getCancelButton().notifyClicked();
+    EXPECT_EQ (statusLine (rig), "Transmit stopped at U1:3");
+    GuiRig::pump (50);
+}
+
+// Every message fits the status line in the font it is drawn with (both grow with the scale).
+TEST (Commands, StatusMessagesFitTheStatusLine)
+{
+    const juce::Font font ("Arial", 12.0f, juce::Font::plain);
+    for (const auto& text : { juce::String (Feedback::kReceived), juce::String (Feedback::kNoAnswer),
+                              juce::String (Feedback::kReceiveOffLine), juce::String (Feedback::kTransmitOffLine),
+                              Feedback::written ("U4 P 99", true), Feedback::written ("U4 P 99", false),
+                              juce::String ("Received all factory banks"), juce::String ("Sent all factory banks"),
+                              juce::String ("Receive stopped at F4:99"), juce::String ("Transmit stopped at F4:99") })
+        EXPECT_LE (font.getStringWidthFloat (text), 200.0f) << text;
 }

@@ -247,6 +247,46 @@ TEST_F (DialogBanks, CategoryButtonListsTheCategoryWithoutAnAction)
     EXPECT_EQ (banks.getActionCode(), 0);
 }
 
+// The list's choice shows lit: the bank listed or the category chosen, never both.
+TEST_F (DialogBanks, TheChosenBankOrCategoryShowsLit)
+{
+    auto lit = [this] {
+        std::vector<juce::String> texts;
+        for (int b = 0; b < BankComp::kBankButtons; ++b)
+            if (banks.getBankButton (b).isSelected())
+                texts.push_back (banks.getBankButton (b).getText());
+        for (int k = 0; k < BankComp::kCategoryButtons; ++k)
+            if (banks.getCategoryButton (k).isSelected())
+                texts.push_back (banks.getCategoryButton (k).getText());
+        return texts;
+    };
+    click (banks.getCategoryButton (4));
+    EXPECT_EQ (lit(), std::vector<juce::String> { banks.getCategoryButton (4).getText() });
+    click (banks.getBankButton (5));
+    EXPECT_EQ (lit(), std::vector<juce::String> { "BANK F2" });
+}
+
+// "-----" lists the programs without a category. The factory programs all have one: the list is
+// empty then, and says why rather than looking broken; it fills once a bank is initialised.
+TEST_F (DialogBanks, ProgramsWithoutACategoryOrANoteThatThereAreNone)
+{
+    banks.setSize (1000, 500);
+    click (banks.getCategoryButton (0));
+    EXPECT_EQ (banks.getGrid().getRowCount(), 0);
+    EXPECT_TRUE (banks.getEmptyNote().isVisible());
+    EXPECT_EQ (banks.getEmptyNote().getText(), "No program in the user banks is without a category.");
+    EXPECT_TRUE (banks.getGrid().getBounds().contains (banks.getEmptyNote().getBounds()));
+
+    rig.controller().withBank (2, [] (Bank_Program& b) { b.reset (false); });
+    banks.refresh();
+    EXPECT_EQ (banks.getGrid().getRowCount(), 99);
+    EXPECT_EQ (banks.getGrid().getRowBank (0), 2);
+    EXPECT_FALSE (banks.getEmptyNote().isVisible());
+
+    click (banks.getBankButton (0));
+    EXPECT_FALSE (banks.getEmptyNote().isVisible());
+}
+
 TEST_F (DialogBanks, CommandButtonsSetTheirCodes)
 {
     click (banks.getFileButton());

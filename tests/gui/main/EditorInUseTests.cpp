@@ -3,6 +3,7 @@
 #include "midi/NotificationCodes.h"
 #include "tests/gui/GuiRig.h"
 #include "ui/library/PresetBankPage.h"
+#include "ui/look/HoverTexts.h"
 #include "ui/main/MainComp.h"
 
 #include <gtest/gtest.h>
@@ -308,4 +309,54 @@ TEST (EditorInUse, EmptySlotBelowSlidersDoesNothing)
     GuiRig::pump (30);
     EXPECT_TRUE (page.isZoomed());
     GuiRig::pumpUntil ([&] { return ! page.isAnimating(); });
+}
+
+// The features that show no caption of their own say what they do when the pointer rests on them,
+// in the editor's tooltip window.
+TEST (EditorInUse, HiddenFeaturesHaveHoverTexts)
+{
+    MainRig rig;
+    rig.main->setSize (1200, 730);
+    auto& page = rig.main->getEditorPanel();
+    auto tipOf = [] (juce::Component& c) {
+        auto* client = dynamic_cast<juce::TooltipClient*> (&c);
+        return client != nullptr ? client->getTooltip() : juce::String();
+    };
+
+    EXPECT_EQ (tipOf (page.getSettingsButton()), HoverTexts::kLibraryMenu);
+    EXPECT_EQ (tipOf (page.getGroup (0, 1)), HoverTexts::kEnlargeSection);
+    auto& abGroup = page.getGroup (0, 15);
+    ASSERT_NE (abGroup.getCompactKeyboard(), nullptr);
+    EXPECT_EQ (tipOf (*abGroup.getCompactKeyboard()), HoverTexts::kSplitKeyboard);
+    ASSERT_NE (abGroup.getLargeKeyboard(), nullptr);
+    EXPECT_EQ (tipOf (*abGroup.getLargeKeyboard()), HoverTexts::kSplitKeyboardLarge);
+
+    // The keyboard panel's title bar is the drawer's handle; its keys are not.
+    auto& keyboard = rig.main->getKeyboard();
+    EXPECT_EQ (keyboard.tooltipAt ({ 300, 10 }), HoverTexts::kKeyboardDrawer);
+    EXPECT_EQ (keyboard.tooltipAt ({ 300, 100 }), "");
+
+    // The A/B mode on the LCD and in the bank list, for each mode.
+    for (const auto& mode : HoverTexts::abModes)
+    {
+        auto record = rig.controller().getCurrentProgram();
+        record[ProgramDump::kABModeOffset] = (uint8_t) (std::string (mode.shown) == "NOR"     ? 0
+                                                        : std::string (mode.shown) == "A + B" ? 1
+                                                                                              : 2);
+        rig.controller().setCurrentProgram (record);
+        page.refreshAll();
+        auto& lcd = page.getLcd();
+        ASSERT_EQ (lcd.getABText(), mode.shown);
+        EXPECT_EQ (lcd.tooltipAt (juce::Point<float> (170.0f, 32.0f) * lcd.getScale()), mode.meaning);
+        EXPECT_EQ (lcd.tooltipAt (juce::Point<float> (20.0f, 10.0f) * lcd.getScale()), "");
+
+        rig.controller().putSlot (0, 0, record);
+        rig.main->toggleBankView();
+        auto& grid = rig.main->getBankPanel().getGrid();
+        grid.showBank (0);
+        ASSERT_EQ (grid.getRow (0)->abText, mode.shown);
+        EXPECT_EQ (grid.tooltipAt (grid.getABTextBounds (0).getCentre()), mode.meaning);
+        EXPECT_EQ (grid.tooltipAt (grid.getRowBounds (0).getTopLeft() + juce::Point<int> (5, 5)), "");
+        rig.main->toggleBankView();
+    }
 }

@@ -6,6 +6,8 @@
 #include "ui/main/EditorMenus.h"
 #include "ui/main/MainComp.h"
 
+#include <map>
+
 namespace
 {
 // The whole editor window on the display, the play panel holding the keyboard focus as when the
@@ -157,6 +159,32 @@ TEST (Undo, CompareFromTheMenuAndCtrlEShowsOnTheLcd)
     EXPECT_EQ (rig.standIn.getEditBuffer(), edit);
     EXPECT_EQ (rig.controller().getCurrentProgram(), edit);
     EXPECT_EQ (rig.control (0, 8).getShownValue(), edit[8]);
+}
+
+// The EDIT menu shows beside Undo, Redo and Compare the keys that do the same, and those keys do it;
+// the items keep their ids and texts.
+TEST (Undo, TheEditMenuShowsTheKeys)
+{
+    juce::PopupMenu menu;
+    EditorMenus::addHistoryItems (menu, "A Level 1", "", true, false);
+    std::map<int, juce::PopupMenu::Item> items;
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+        if (! it.getItem().isSeparator)
+            items[it.getItem().itemID] = it.getItem();
+    ASSERT_EQ (items.size(), 3u);
+    EXPECT_EQ (items[EditorMenus::kUndoItem].text, "Undo A Level 1");
+    EXPECT_EQ (items[EditorMenus::kRedoItem].text, "Redo");
+    EXPECT_FALSE (items[EditorMenus::kRedoItem].isEnabled);
+    EXPECT_EQ (items[EditorMenus::kCompareItem].text, "Compare with Stored Program");
+    for (const int id : { EditorMenus::kUndoItem, EditorMenus::kRedoItem, EditorMenus::kCompareItem })
+    {
+        const auto key = EditorMenus::shortcutOf (id);
+        EXPECT_EQ (items[id].shortcutKeyDescription, key.getTextDescriptionWithIcons()) << id;
+        EXPECT_TRUE (items[id].shortcutKeyDescription.containsIgnoreCase (
+            juce::String::charToString ((juce::juce_wchar) key.getKeyCode())))
+            << id;
+        EXPECT_EQ (MainComp::historyCommandFor (key), id);
+    }
 }
 
 // A real press on a knob, from the X server (xdotool): held still longer than a step's time in the
