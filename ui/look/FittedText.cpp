@@ -1,0 +1,14 @@
+#include "ui/look/FittedText.h"
+
+juce::GlyphArrangement FittedText::arrange (const Line& line)
+{
+    juce::GlyphArrangement glyphs;
+    if (line.text.isNotEmpty() && ! line.area.isEmpty())
+        glyphs.addFittedText (line.font, line.text, line.area.getX(), line.area.getY(), line.area.getWidth(),
+                              line.area.getHeight(), line.justification, 1, kMinSqueeze);
+    return glyphs;
+}
+
+void FittedText::draw (juce::Graphics& g, const Line& line) { arrange (line).draw (g); }
+
+float FittedText::naturalWidth (const Line& line) { return line.font.getStringWidthFloat (line.text.trim()); }
