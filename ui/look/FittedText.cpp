@@ -12,3 +12,11 @@ juce::GlyphArrangement FittedText::arrange (const Line& line)
 void FittedText::draw (juce::Graphics& g, const Line& line) { arrange (line).draw (g); }
 
 float FittedText::naturalWidth (const Line& line) { return line.font.getStringWidthFloat (line.text.trim()); }
+
+FittedText::Line FittedText::shrunkToFit (Line line)
+{
+    const float needed = naturalWidth (line) * kMinSqueeze;
+    if (needed > line.area.getWidth() && needed > 0.0f)
+        line.font = line.font.withHeight (line.font.getHeight() * line.area.getWidth() / needed * 0.98f);
+    return line;
+}

@@ -20,6 +20,9 @@ struct Line
 
 juce::GlyphArrangement arrange (const Line& line);
 void draw (juce::Graphics& g, const Line& line);
+// The same line in a font made smaller where the box is too narrow for the text even narrowed: for
+// texts that must show whole (a program's name of 20 letters).
+Line shrunkToFit (Line line);
 // The text's own width in its font: what the box must hold, at most 1 / kMinSqueeze of its width.
 float naturalWidth (const Line& line);
 } // namespace FittedText
