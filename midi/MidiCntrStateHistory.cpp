@@ -260,7 +260,7 @@ MidiCntrState::HistoryResult MidiCntrState::applyHistory (bool undo)
 MidiCntrState::BankSnapshot MidiCntrState::snapshotBanks (const std::vector<int>& wanted) const
 {
     BankSnapshot snapshot;
-    const juce::ScopedLock sl (dataLock);
+    const ScopedDataLock sl (dataLock);
     for (const int bank : wanted)
     {
         if (! juce::isPositiveAndNotGreaterThan (bank, kProgramBank))
@@ -274,7 +274,7 @@ MidiCntrState::BankSnapshot MidiCntrState::snapshotBanks (const std::vector<int>
 
 void MidiCntrState::recordBankChange (ProgramHistory::Action action, const BankSnapshot& before)
 {
-    const juce::ScopedLock sl (dataLock);
+    const ScopedDataLock sl (dataLock);
     ProgramHistory::BankSlots changed;
     for (const auto& [bank, slots] : before.banks)
     {

@@ -66,7 +66,7 @@ menu program-picker 84 12                        # the LCD's location
 menu lcd-category 194 12                         # the LCD's category
 menu value 230 120                               # the oscillator 1 shape: a value menu at its control
 
-click 168 110 3; shot zoomed-group 2; click 5 300                     # right click on a knob, then a dimmer
+click 168 110 3; shot zoomed-group 2; click 5 650                     # right click on a knob, then a dimmer
 
 click $((bar + 3 * 46 + 23)) 11                  # "MIDI"
 menu midi-in-ports 100 90                        # the port lists and the SysEx size at their boxes
@@ -104,8 +104,29 @@ shot library-page 2
 click 550 121                                    # the search field: type, and the list follows
 xdotool type --delay 150 "pad"
 shot library-search 1.5
+
+# The editor at 75 % and 120 % (dragged by the zoom corner's grip), then in a small and a large
+# window (dragged by the editor's own resize corner), the keyboard panel pulled up in the large one.
+xdotool windowraise "$win"; sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$win")"
+click $((bar + 2 * 59 + 29)) 40                  # "LPF"
+drag $((WIDTH - 6)) 703 $((WIDTH - 6)) 543       # the page from 710 to 550 pixels: 75 %
+eval "$(xdotool getwindowgeometry --shell "$win")"; shot editor-75
+click $((bar + 7 * 59 + 29)) 40                  # "LFO"
+drag $((WIDTH - 6)) 543 $((WIDTH - 6)) 831       # to 838 pixels: 120 %
+eval "$(xdotool getwindowgeometry --shell "$win")"; shot editor-120
+xdotool mousemove "$((X + WIDTH - 6))" "$((Y + 831))" click --repeat 2 --delay 80 1; sleep 1   # back to 100 %
+eval "$(xdotool getwindowgeometry --shell "$win")"
+click $((bar + 29)) 40                           # "OSC"
+drag $((WIDTH - 6)) $((HEIGHT - 6)) 1538 898     # a large window: 1544 x 904
+eval "$(xdotool getwindowgeometry --shell "$win")"
+drag 100 $((710 + 9)) 100 420                    # the keyboard panel pulled up halfway
+shot window-large
+drag 100 429 100 1000                            # and pushed back to its place
+drag $((WIDTH - 6)) $((HEIGHT - 6)) 901 559      # a small one: 907 x 565
+eval "$(xdotool getwindowgeometry --shell "$win")"; shot window-small
 kill $pid
 DRIVE
 
-xvfb-run -a -s "-screen 0 1400x900x24" bash "$scratch/drive.sh" "$out" "$app"
+xvfb-run -a -s "-screen 0 1920x1440x24" bash "$scratch/drive.sh" "$out" "$app"
 echo "saved pictures in $out"

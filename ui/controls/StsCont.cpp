@@ -17,6 +17,14 @@ constexpr int kMenuFrameSourceWidth = 100, kMenuFrameSourceHeight = 17;
 constexpr float kSwitchHitWidth = 25.0f;                               // on/off switch: left part only
 constexpr float kThreeWayLeftEdge = 28.0f, kThreeWayRightEdge = 35.0f; // three-way: the gap between does nothing
 
+// Text boxes, in layout units: the menu value keeps clear of the frame and the arrow, the switch's
+// label starts right of its frame, a knob has a value row and a label row under the knob, and a
+// centred switch its label under the frame.
+constexpr float kTextMargin = 2.0f;
+constexpr float kSwitchLabelX = 32.0f;
+constexpr float kKnobValueY = 40.0f, kKnobLabelY = 54.0f, kKnobRowHeight = 12.0f;
+constexpr float kCentredLabelY = 10.0f;
+
 constexpr const char* kHiddenValueText = "*/*"; // values the instrument's tables do not offer
 
 juce::Font arial (float height) { return juce::Font ("Arial", height, juce::Font::plain); }
@@ -309,30 +317,91 @@ void StsCont::drawSwitchFrame (juce::Graphics& g, int x, int y, bool on)
                  on ? (int) kSwitchFrameWidth : 0, 0, (int) kSwitchFrameWidth, (int) kSwitchFrameHeight);
 }
 
+juce::Rectangle<float> StsCont::arrowArea() const
+{
+    if (type != kMenu)
+        return {};
+    const float stripHeight = (float) (int) scaled ((float) kMenuStripHeight);
+    return { (float) (int) scaled ((float) width - kMenuArrowWidth), 0.0f, (float) (int) scaled (kMenuArrowWidth),
+             stripHeight };
+}
+
+std::vector<FittedText::Line> StsCont::textsFor (const juce::String& shown) const
+{
+    // The boxes end where the component does: its size is the layout box truncated to pixels.
+    const float w = (float) getWidth(), h = (float) getHeight();
+    const auto centred = juce::Justification::centred;
+    std::vector<FittedText::Line> lines;
+    switch (type)
+    {
+        case kMenu:
+        {
+            // The value in the strip left of the arrow; the label in the rest of the box below it.
+            const auto arrow = arrowArea();
+            const float margin = scaled (kTextMargin);
+            lines.push_back ({ shown,
+                               arial (scaled (12.0f)),
+                               { margin, 0.0f, juce::jmax (0.0f, arrow.getX() - 2.0f * margin), arrow.getHeight() },
+                               centred });
+            lines.push_back ({ label,
+                               arial (scaled (12.0f)),
+                               { 0.0f, arrow.getHeight(), w, juce::jmax (0.0f, h - arrow.getHeight()) },
+                               centred });
+            break;
+        }
+        case kSwitch:
+        {
+            const float left = scaled (kSwitchLabelX);
+            lines.push_back ({ label,
+                               arial (scaled (12.0f)),
+                               { left, 0.0f, juce::jmax (0.0f, w - left), h },
+                               juce::Justification::centredLeft });
+            break;
+        }
+        case kKnob:
+            // Two rows under the knob with air between them, so a value with descenders ("120 bpm")
+            // never touches the label.
+            lines.push_back (
+                { shown, arial (scaled (11.0f)), { 0.0f, scaled (kKnobValueY), w, scaled (kKnobRowHeight) }, centred });
+            lines.push_back (
+                { label,
+                  arial (scaled (12.0f)),
+                  { 0.0f, scaled (kKnobLabelY), w, juce::jmin (scaled (kKnobRowHeight), h - scaled (kKnobLabelY)) },
+                  centred });
+            break;
+        case kCentredSwitch:
+        {
+            const float top = scaled (kCentredLabelY);
+            lines.push_back ({ label, arial (scaled (12.0f)), { 0.0f, top, w, juce::jmax (0.0f, h - top) }, centred });
+            break;
+        }
+        default: break;
+    }
+    return lines;
+}
+
 void StsCont::paintMenu (juce::Graphics& g)
 {
-    const float w = (float) width, h = (float) height;
+    const float w = (float) width;
     const int stripHeight = (int) scaled ((float) kMenuStripHeight);
 
     g.setOpacity (1.0f);
     if (menuBackgroundImage.isValid())
         g.drawImage (menuBackgroundImage, 0, 0, (int) scaled (kMenuStripWidth), stripHeight, 0, 0,
                      (int) kMenuStripWidth, kMenuStripHeight);
+    const auto arrow = arrowArea().toNearestInt();
     if (menuArrowImage.isValid())
-        g.drawImage (menuArrowImage, (int) scaled (w - kMenuArrowWidth), 0, (int) scaled (kMenuArrowWidth), stripHeight,
-                     0, 0, (int) kMenuArrowWidth, kMenuStripHeight);
+        g.drawImage (menuArrowImage, arrow.getX(), arrow.getY(), arrow.getWidth(), arrow.getHeight(), 0, 0,
+                     (int) kMenuArrowWidth, kMenuStripHeight);
     if (menuFrameImage.isValid())
         g.drawImage (menuFrameImage, 0, 0, (int) scaled (w), stripHeight, 0, 0, kMenuFrameSourceWidth,
                      kMenuFrameSourceHeight);
 
-    g.setFont (arial (scaled (12.0f)));
+    const auto lines = texts();
     g.setColour (juce::Colour (kValueTextColour));
-    g.drawText (valueText, juce::Rectangle<float> (0.0f, 0.0f, scaled (w), scaled (20.0f)),
-                juce::Justification::centred, false);
-
+    FittedText::draw (g, lines[0]);
     g.setColour (juce::Colours::white);
-    g.drawText (label, juce::Rectangle<float> (0.0f, scaled (8.0f), scaled (w), scaled (h)),
-                juce::Justification::centred, false);
+    FittedText::draw (g, lines[1]);
 }
 
 void StsCont::paintSwitch (juce::Graphics& g)
@@ -346,25 +415,17 @@ void StsCont::paintSwitch (juce::Graphics& g)
         g.fillEllipse (0.0f, 0.0f, scaled (28.0f), scaled (20.0f));
     }
 
-    g.setFont (arial (scaled (12.0f)));
     g.setColour (juce::Colours::white);
-    g.drawText (label, juce::Rectangle<float> (scaled (32.0f), 0.0f, scaled ((float) width), scaled ((float) height)),
-                juce::Justification::centredLeft, false);
+    for (const auto& line : texts())
+        FittedText::draw (g, line);
 }
 
 void StsCont::paintKnob (juce::Graphics& g)
 {
     owner.getSkin().drawKnob (g, width, knobFrame, knobStyle, scale);
-
-    const float w = (float) width, h = (float) height;
-    g.setFont (arial (scaled (11.0f)));
     g.setColour (juce::Colours::white);
-    g.drawText (valueText, juce::Rectangle<float> (scaled (-2.0f), scaled (16.0f), scaled (w), scaled (h)),
-                juce::Justification::centred, false);
-
-    g.setFont (arial (scaled (12.0f)));
-    g.drawText (label, juce::Rectangle<float> (0.0f, scaled (26.0f), scaled (w), scaled (h)),
-                juce::Justification::centred, false);
+    for (const auto& line : texts())
+        FittedText::draw (g, line);
 }
 
 void StsCont::paintThreeWay (juce::Graphics& g)
@@ -393,8 +454,7 @@ void StsCont::paintCentredSwitch (juce::Graphics& g)
         g.fillEllipse (scaled ((float) (left - 4)), 0.0f, scaled (28.0f), scaled (16.0f));
     }
 
-    g.setFont (arial (scaled (12.0f)));
     g.setColour (juce::Colours::white);
-    g.drawText (label, juce::Rectangle<float> (0.0f, scaled (10.0f), scaled ((float) width), scaled ((float) height)),
-                juce::Justification::centred, false);
+    for (const auto& line : texts())
+        FittedText::draw (g, line);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/look/FittedText.h"
 #include "ui/look/OstrelLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -93,6 +94,13 @@ public:
     const juce::String& getLabel() const noexcept { return label; }
     float getScale() const noexcept { return scale; }
     juce::Rectangle<float> getLayoutBox() const noexcept { return { layoutX, layoutY, layoutWidth, layoutHeight }; }
+
+    // The lines of text the control draws with the given value text, each with its font and box, in
+    // the control's own pixels at its scale: the value first (when the type shows one), then the label.
+    std::vector<FittedText::Line> textsFor (const juce::String& shownText) const;
+    std::vector<FittedText::Line> texts() const { return textsFor (valueText); }
+    // Where a value menu draws its arrow (empty for the other types): no text runs into it.
+    juce::Rectangle<float> arrowArea() const;
 
     void paint (juce::Graphics& g) override;
     void mouseDown (const juce::MouseEvent& e) override;

@@ -20,7 +20,7 @@ const juce::Colour kTrack { 0xFF1F2224 };
 const juce::Colour kTrackOutline { 0x55808040 };
 constexpr int kABTextX = 170, kArpTextX = 216;
 constexpr int kTextInset = 4;
-constexpr float kNameMinimumScale = 0.6f;
+constexpr float kColumnGap = 6.0f;
 } // namespace
 
 StsGrid::StsGrid (MidiCntrState& controllerState)
@@ -282,14 +282,41 @@ juce::Rectangle<int> StsGrid::thumbBounds() const noexcept
     return { getWidth() - scrollBarWidth + (scrollBarWidth - width) / 2, y, width, thumbHeight };
 }
 
+std::vector<FittedText::Line> StsGrid::rowLines (int r) const
+{
+    const auto* row = getRow (r);
+    const int i = r - firstVisibleRow;
+    if (row == nullptr || i < 0 || i > getVisibleRows())
+        return {};
+    const float y = (float) (i * rowHeight);
+    const float nameX = (float) columnWidths[0];
+    const float categoryX = (float) (columnWidths[0] + columnWidths[1]);
+    const float lineHeight = (float) (juce::roundToInt (fontHeight) + 6);
+    const float statusY = y + (float) juce::jmax ((int) lineHeight, rowHeight / 2);
+    const auto& font = r == selectedRow ? boldFont : plainFont;
+    const auto left = juce::Justification::centredLeft;
+
+    // "U1 P 99" and the name are two columns: the location keeps a gap before the name, in a smaller
+    // font where the column is too narrow for it at the list's own ("U1 P 10Warm Res Bass").
+    // Names have up to 20 letters: a long one is narrowed to its column rather than cut short.
+    return {
+        FittedText::shrunkToFit (
+            { row->location,
+              font,
+              { (float) kTextInset, y, juce::jmax (0.0f, nameX - kTextInset - kColumnGap), lineHeight },
+              left }),
+        FittedText::shrunkToFit (
+            { row->name, font, { nameX, y, (float) columnWidths[1] - kColumnGap, lineHeight }, left }),
+        { row->category, font, { categoryX, y, (float) columnWidths[2], lineHeight }, left },
+        { row->abText, statusFont, { (float) kABTextX, statusY, (float) (kArpTextX - kABTextX), lineHeight }, left },
+        { row->arpText, statusFont, { (float) kArpTextX, statusY, 40.0f, lineHeight }, left }
+    };
+}
+
 void StsGrid::paint (juce::Graphics& g)
 {
     const int width = rowAreaWidth();
     const int visible = getVisibleRows();
-    const int nameX = columnWidths[0];
-    const int categoryX = columnWidths[0] + columnWidths[1];
-    const int lineHeight = juce::roundToInt (fontHeight) + 6;
-    const int statusY = juce::jmax (lineHeight, rowHeight / 2);
 
     g.fillAll (juce::Colour (0xFF141414));
 
@@ -321,23 +348,16 @@ void StsGrid::paint (juce::Graphics& g)
             g.fillRect (0, y, width, rowHeight);
         }
 
-        g.setFont (selected ? boldFont : plainFont);
-        g.setColour (selected ? kSelectedText : kText);
-        // "U1 P 99" is wider than its column at larger fonts: squeeze it rather than run into the name.
-        g.drawFittedText (row->location, kTextInset, y, juce::jmax (0, nameX - kTextInset - 2), lineHeight,
-                          juce::Justification::centredLeft, 1, 0.6f);
-        // Names have up to 20 letters: a long one is narrowed to its column rather than cut short.
-        g.drawFittedText (row->name, nameX, y, columnWidths[1] - 2, lineHeight, juce::Justification::centredLeft, 1,
-                          kNameMinimumScale);
-        g.setColour (selected ? kSelectedCategory : kCategory);
-        g.drawText (row->category, categoryX, y, columnWidths[2], lineHeight, juce::Justification::centredLeft, true);
-
-        g.setFont (statusFont);
-        g.setColour (kABText);
-        g.drawText (row->abText, kABTextX, y + statusY, kArpTextX - kABTextX, lineHeight,
-                    juce::Justification::centredLeft, true);
-        g.setColour (kArpText);
-        g.drawText (row->arpText, kArpTextX, y + statusY, 40, lineHeight, juce::Justification::centredLeft, true);
+        const auto lines = rowLines (r);
+        if (lines.size() != 5)
+            continue;
+        const juce::Colour colours[] = { selected ? kSelectedText : kText, selected ? kSelectedText : kText,
+                                         selected ? kSelectedCategory : kCategory, kABText, kArpText };
+        for (size_t k = 0; k < lines.size(); ++k)
+        {
+            g.setColour (colours[k]);
+            FittedText::draw (g, lines[k]);
+        }
     }
 
     if (scrollBarWidth > 0)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/look/FittedText.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
@@ -95,6 +97,9 @@ public:
     juce::Rectangle<int> getABTextBounds (int row) const noexcept;
     juce::String tooltipAt (juce::Point<int> point) const;
     juce::String getTooltip() override { return tooltipAt (getMouseXYRelative()); }
+    // The texts of a visible row as drawn, each with its font and box: location, name, category,
+    // A/B text, arpeggiator mark. Empty for a row out of view.
+    std::vector<FittedText::Line> rowLines (int row) const;
 
     void paint (juce::Graphics& g) override;
     void resized() override;

@@ -45,7 +45,15 @@ StsBut* AppBar::findFunctionButton (int id) const
 
 void AppBar::setChannel (int channel) { channelLabel.setText ("Chan: " + juce::String (channel)); }
 
-void AppBar::resized() { windowButton.setBounds (getWidth() - 60, 4, 54, 22); }
+void AppBar::resized()
+{
+    // In a window narrower than the row of page buttons they share what there is, so "ARP" stays
+    // in reach; their captions narrow with them.
+    const int pageButtonWidth = juce::jlimit (1, kPageButtonWidth, getWidth() / kNumPageButtons);
+    for (int i = 0; i < kNumPageButtons; ++i)
+        pageButtons[i]->setup (pageButtonWidth * i, kPageButtonY, pageButtonWidth, kPageButtonHeight);
+    windowButton.setBounds (getWidth() - 60, 4, 54, 22);
+}
 
 void AppBar::mouseDrag (const juce::MouseEvent& e)
 {

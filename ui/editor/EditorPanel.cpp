@@ -9,6 +9,8 @@ namespace
 constexpr int kRefreshLastA = 429, kRefreshFirstB = 512, kRefreshLastB = 941;
 constexpr int kParkedX = -20000;
 constexpr int kSlidersGroup = 0; // row A only: layer B has no "SLIDERS"
+const juce::Rectangle<float> kLogoBox { 926.0f, 1.0f, 165.0f, 25.0f };
+const juce::Rectangle<float> kBadgeBox { 1098.0f, 3.0f, 47.0f, 23.0f };
 } // namespace
 
 EditorPanel::EditorPanel (OstrelAudioProcessor& o) : owner (o)
@@ -71,6 +73,21 @@ EditorPanel::~EditorPanel()
 
 void EditorPanel::showPage (int pageId)
 {
+    int button = -1;
+    for (int i = 0; i < AppBar::kNumPageButtons && button < 0; ++i)
+        if (AppBar::kPageButtons[i].id == pageId)
+            button = i;
+    showPageAt (pageId, button);
+}
+
+void EditorPanel::showPageOfButton (int buttonIndex)
+{
+    if (buttonIndex >= 0 && buttonIndex < AppBar::kNumPageButtons)
+        showPageAt (AppBar::kPageButtons[buttonIndex].id, buttonIndex);
+}
+
+void EditorPanel::showPageAt (int pageId, int buttonIndex)
+{
     const auto pageX = GroupContents::pageStripX (pageId);
     if (! pageX)
         return;
@@ -101,8 +118,28 @@ void EditorPanel::showPage (int pageId)
             }
     }
 
+    // A page without a button of its own (the strip's start, the sliders) puts the thumb under the
+    // last button whose page starts at or before it.
+    if (buttonIndex < 0 && *pageX != GroupContents::kHiddenPageX)
+        for (int i = 0; i < AppBar::kNumPageButtons; ++i)
+            if (GroupContents::pageStripX (AppBar::kPageButtons[i].id).value_or (0) <= *pageX)
+                buttonIndex = i;
+    currentButton = buttonIndex;
+    if (buttonIndex >= 0)
+        pageScroller.showPosition (buttonIndex);
+    showPageLights();
+}
+
+void EditorPanel::showPageLights()
+{
+    // Only the button that showed the page lights; none while the strip is out of sight.
+    const bool shown = isStripShown();
     for (int i = 0; i < AppBar::kNumPageButtons; ++i)
-        appBar.getPageButton (i).setSelected (AppBar::kPageButtons[i].id == pageId);
+    {
+        const bool lit = shown && i == currentButton && AppBar::kPageButtons[i].id == currentPage;
+        if (appBar.getPageButton (i).isSelected() != lit)
+            appBar.getPageButton (i).setSelected (lit);
+    }
 }
 
 // ---- Values -----------------------------------------------------------------------------------------
@@ -295,9 +332,7 @@ void EditorPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
     if (source == &pageScroller)
     {
-        const int i = pageScroller.getPosition();
-        if (i >= 0 && i < AppBar::kNumPageButtons)
-            showPage (AppBar::kPageButtons[i].id);
+        showPageOfButton (pageScroller.getPosition());
         return;
     }
     if (source == &zoomCorner)
@@ -322,8 +357,9 @@ void EditorPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 void EditorPanel::stsButClicked (StsBut* button)
 {
-    if (button != nullptr)
-        showPage (button->getId());
+    for (int i = 0; i < AppBar::kNumPageButtons; ++i)
+        if (button == &appBar.getPageButton (i))
+            showPageOfButton (i);
 }
 
 void EditorPanel::paint (juce::Graphics& g)
@@ -331,12 +367,13 @@ void EditorPanel::paint (juce::Graphics& g)
     g.fillAll (juce::Colours::black);
     g.setColour (juce::Colour (0xFF141414));
     g.fillRect (0, 0, getWidth(), kTopBand);
-    if (logo.isValid())
-        g.drawImage (logo, juce::Rectangle<float> (926.0f, 1.0f, 165.0f, 25.0f));
-    if (badge.isValid())
+    // The pictures are left out of a window too narrow to hold them whole.
+    if (logo.isValid() && (float) getWidth() >= kLogoBox.getRight())
+        g.drawImage (logo, kLogoBox);
+    if (badge.isValid() && (float) getWidth() >= kBadgeBox.getRight())
     {
         g.setOpacity (0.61f);
-        g.drawImage (badge, juce::Rectangle<float> (1098.0f, 3.0f, 47.0f, 23.0f));
+        g.drawImage (badge, kBadgeBox);
         g.setOpacity (1.0f);
     }
 }
@@ -349,6 +386,7 @@ void EditorPanel::resized()
     {
         pageScroller.setVisible (false);
         zoomCorner.setVisible (false);
+        showPageLights();
         return;
     }
     pageScroller.setVisible (true);
@@ -358,4 +396,14 @@ void EditorPanel::resized()
     pageScroller.toFront (false);
     zoomCorner.toFront (false);
     zoomCorner.setPanelSize (W, H);
+
+    // A wider panel shows the groups that now start inside it, a narrower one parks those that no
+    // longer do; a zoomed group keeps its place until it is let go.
+    if (W != laidOutWidth && ! zoomed)
+    {
+        laidOutWidth = W;
+        showPageAt (currentPage, currentButton);
+    }
+    else
+        showPageLights();
 }

@@ -29,7 +29,11 @@ public:
     explicit EditorPanel (OstrelAudioProcessor& owner);
     ~EditorPanel() override;
 
+    // Scrolls the strip to the page; the first page button of that page lights.
     void showPage (int pageId);
+    // The same for one page button (or scroller position): that button lights, and only that one,
+    // even where two buttons share a page ("LPF" and "VCA").
+    void showPageOfButton (int buttonIndex);
     // Index 0..511: layer A position; 512..1023: layer B position index - 512.
     void routeValue (int index, int value, bool force);
     // Also shows the two "Latch" switches of SLIDERS, which live outside the program.
@@ -58,6 +62,11 @@ public:
     HorScrollClass& getPageScroller() noexcept { return pageScroller; }
     CorButton& getZoomCorner() noexcept { return zoomCorner; }
     int getCurrentPage() const noexcept { return currentPage; }
+    // The page button that lit last (-1 when the page has none), whether or not the strip shows.
+    int getCurrentPageButton() const noexcept { return currentButton; }
+    // The strip shows below the top band: false in the bank view, where the panel is only its band
+    // and no page button lights.
+    bool isStripShown() const noexcept { return getHeight() > kTopBand; }
 
     void paint (juce::Graphics& g) override;
     void resized() override;
@@ -66,6 +75,8 @@ public:
 
 private:
     void setABCompact();
+    void showPageAt (int pageId, int buttonIndex);
+    void showPageLights();
     GroupClass* groupFor (int layer, int position) const;
 
     OstrelAudioProcessor& owner;
@@ -85,6 +96,8 @@ private:
     float editorScale = 1.0f;
     bool zoomed = false;
     int currentPage = 1;
+    int currentButton = 0;
+    int laidOutWidth = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditorPanel)
 };

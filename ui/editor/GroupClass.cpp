@@ -285,20 +285,52 @@ void GroupClass::paint (juce::Graphics& g)
     g.setColour (juce::Colour (kTitleBand));
     g.fillRect (juce::Rectangle<float> (0.0f, 0.0f, (float) getWidth(), 16.0f * s));
     g.setColour (juce::Colour (kTitleText));
-    g.setFont (juce::Font ("Arial", 12.0f * s, juce::Font::bold));
-    g.drawText (row.title, juce::Rectangle<float> (0.0f, 0.0f, (float) getWidth(), 16.0f * s),
-                juce::Justification::centred, false);
-    if (row.writesLayerMark)
-        g.drawText (layer == 0 ? "A" : "B", juce::Rectangle<float> (4.0f * s, 0.0f, 200.0f * s, 16.0f * s),
-                    juce::Justification::centredLeft, false);
+    for (const auto& line : titleLines())
+        FittedText::draw (g, line);
 
-    if (groupIndex == GroupContents::kABModeGroup)
+    g.setColour (juce::Colours::white);
+    for (const auto& line : captionLines())
+        FittedText::draw (g, line);
+}
+
+std::vector<FittedText::Line> GroupClass::titleLines() const
+{
+    const float s = groupIndex == GroupContents::kABModeGroup ? 1.0f : scale;
+    const float band = 16.0f * s;
+    const juce::Font font ("Arial", 12.0f * s, juce::Font::bold);
+    std::vector<FittedText::Line> lines;
+    const juce::String title (row.title);
+    if (title.isEmpty())
+        return lines;
+
+    auto titleArea = juce::Rectangle<float> (0.0f, 0.0f, (float) getWidth(), band);
+    float markRight = 0.0f;
+    if (row.writesLayerMark)
     {
-        g.setColour (juce::Colours::white);
-        g.setFont (juce::Font ("Arial", 12.0f, juce::Font::plain));
-        for (const auto& caption : GroupContents::captionsOf (groupIndex))
-            g.drawText (caption.text, caption.box.toRectangle(), juce::Justification::centredLeft, false);
+        const juce::String mark (layer == 0 ? "A" : "B");
+        lines.push_back ({ mark, font, { 4.0f * s, 0.0f, 200.0f * s, band }, juce::Justification::centredLeft });
+        markRight = 4.0f * s + font.getStringWidthFloat (mark) + 6.0f * s;
     }
+    if (auto* panel = getParentComponent())
+    {
+        const auto shown = getLocalArea (panel, panel->getLocalBounds()).getIntersection (getLocalBounds()).toFloat();
+        if (shown.getWidth() < (float) getWidth() && ! shown.isEmpty())
+            titleArea = { juce::jmax (shown.getX(), markRight), 0.0f,
+                          juce::jmax (0.0f, shown.getRight() - juce::jmax (shown.getX(), markRight)), band };
+    }
+    lines.insert (lines.begin(), { title, font, titleArea, juce::Justification::centred });
+    return lines;
+}
+
+std::vector<FittedText::Line> GroupClass::captionLines() const
+{
+    std::vector<FittedText::Line> lines;
+    if (groupIndex != GroupContents::kABModeGroup || getWidth() < kABExpandedMinWidth)
+        return lines;
+    for (const auto& caption : GroupContents::captionsOf (groupIndex))
+        lines.push_back ({ caption.text, juce::Font ("Arial", 12.0f, juce::Font::plain),
+                           caption.box.toRectangle().toFloat(), juce::Justification::centred });
+    return lines;
 }
 
 void GroupClass::mouseDown (const juce::MouseEvent& e)

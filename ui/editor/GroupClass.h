@@ -62,6 +62,12 @@ public:
     ZoneKeyClass* getCompactKeyboard() const noexcept { return compactKeyboard.get(); }
     ZoneKeyClassB* getLargeKeyboard() const noexcept { return largeKeyboard.get(); }
 
+    // The title band's texts as drawn: the title, then the layer mark where the group writes one.
+    // A group cut by the panel's edge centres its title in the part that shows, right of the mark.
+    std::vector<FittedText::Line> titleLines() const;
+    // The captions the A/B mode group draws itself while expanded.
+    std::vector<FittedText::Line> captionLines() const;
+
     void paint (juce::Graphics& g) override;
     void mouseDown (const juce::MouseEvent& e) override;
     void stsContZoomRequested (StsCont* control) override;

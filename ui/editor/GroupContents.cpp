@@ -59,13 +59,14 @@ constexpr ControlRow oscillatorCommon[] = {
     {  75, "P. B. Range Dn", menu,        0,   0,  24,  16, { 852, 264,  90, 36 } },
 };
 
-// ---- 7 "DELAY": four delay columns n = 1..4, 205 units apart.
+// ---- 7 "DELAY": four delay columns n = 1..4, 205 units apart. "Sync" has its caption under its
+// frame: the column leaves no room for it beside the frame, where the "Time Sync" menu begins.
 constexpr ControlRow delayColumn[] = {
     { 96, "Time",        knob,         3, 0, 255,  0, {   8,  34, 65, 72 } },
     {100, "Time Sync",   menu,         0, 0,  11,  8, {  68, 180, 80, 36 } },
     {104, "Amount",      knob,         0, 0, 127,  0, {  76,  34, 65, 72 } },
     {108, "Feedback",    knob,         0, 0, 127,  0, {  42, 106, 65, 72 } },
-    {112, "Sync",        onOffSwitch,  0, 0,   1, 12, {  20, 180, 30, 20 } },
+    {112, "Sync",        centredSwitch, 0, 0,  1, 12, {  14, 180, 40, 32 } },
     {116, "LP Freq",     knob,         0, 0, 127,  0, {   8, 220, 65, 72 } },
     {120, "HP Freq",     knob,         0, 0, 127,  0, {  76, 220, 65, 72 } },
     {124, "Filter Mode", menu,         0, 0,   1, 24, {  42, 294, 65, 36 } },
@@ -206,9 +207,9 @@ constexpr ControlRow arpeggiator[] = {
 };
 
 // ---- 15 "AB MODE". The split point offers every MIDI note 0..127 (the instrument stops at 120)
-// and has no label; the three-way switch draws none either, the group paints its captions.
+// and has no label; its menu is wide enough for "C#10" beside the arrow; the three-way switch draws none either, the group paints its captions.
 constexpr ControlRow abMode[] = {
-    {424, "",         menu,     0, 0, 127, 18, { 270, 16, 36, 20 } },
+    {424, "",         menu,     0, 0, 127, 18, { 270, 16, 44, 20 } },
     {425, "A B Mode", threeWay, 0, 0,   2,  1, {   0, 40, 90, 34 } },
 };
 
@@ -292,12 +293,13 @@ constexpr PlacedWidget specialWidgets[] = {
     { 15, { Widget::ZoneKeyClassB,  0,     { 20,  24, 505,  34 },          { 20,  24, 505,  34 },           {  424,   -1,   -1,   -1 } } },
 };
 
-// ---- Captions the A/B mode group paints in its expanded form: under the left and right frame of
-// the three-way switch, and over the large split keyboard.
+// ---- Captions the A/B mode group paints in its expanded form, each centred in its box: under the
+// left and right frame of the three-way switch (frames at 24 and 64, 20 wide), and over the split
+// point's menu right of the large split keyboard, which would hide a caption that reached over it.
 constexpr Caption abModeCaptions[] = {
-    { "A + B",       {  20, 80,  30, 20 } },
-    { "A | B",       {  60, 80,  30, 20 } },
-    { "Split Point", { 510, 18, 100, 20 } },
+    { "A + B",       {  14, 80,  40, 20 } },
+    { "A | B",       {  54, 80,  40, 20 } },
+    { "Split Point", { 525, 18,  60, 20 } },
 };
 
 constexpr ABModeForm compactForm {

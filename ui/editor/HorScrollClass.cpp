@@ -23,6 +23,15 @@ void HorScrollClass::setPosition (int value)
     sendSynchronousChangeMessage();
 }
 
+void HorScrollClass::showPosition (int value)
+{
+    const int clamped = juce::jlimit (0, maximum, value);
+    if (clamped == position)
+        return;
+    position = clamped;
+    repaint();
+}
+
 void HorScrollClass::setMaximum (int newMaximum)
 {
     maximum = juce::jmax (1, newMaximum);

@@ -17,6 +17,8 @@ public:
     // Clamps to 0..maximum; broadcasts only when the position changes.
     void setPosition (int value);
     int getPosition() const noexcept { return position; }
+    // Moves the thumb to where the owner already is (a page button was used): clamped, no broadcast.
+    void showPosition (int value);
 
     void setMaximum (int newMaximum); // at least 1; the position is clamped, without a broadcast
     int getMaximum() const noexcept { return maximum; }

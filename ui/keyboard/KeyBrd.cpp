@@ -137,7 +137,15 @@ void KeyBrd::paint (juce::Graphics& g)
 
 // ---- Moving the panel by its title bar -------------------------------------------------------------
 
-void KeyBrd::moveTo (int mouseY) { setTopLeftPosition (0, std::max (kHighestTop, getY() + mouseY - pressY)); }
+void KeyBrd::moveTo (int mouseY)
+{
+    const int y = std::max (kHighestTop, getY() + mouseY - pressY);
+    if (y == getY())
+        return;
+    setTopLeftPosition (0, y);
+    // The owner lays the page out around the panel while it moves, not only once it is let go.
+    sendSynchronousChangeMessage();
+}
 
 void KeyBrd::mouseMove (const juce::MouseEvent& e)
 {

@@ -13,7 +13,8 @@ class MidiCntrState;
 // The keyboard panel at the foot of the editor: the 65-key piano, the octave strip, pitch and
 // modulation wheels, the play velocity and the play panel for the computer keyboard, under a title
 // bar that shows whether the instrument answers. The title bar (and the play panel in it) is a
-// handle the panel is dragged up and down by; a release broadcasts, so the owner can keep the place.
+// handle the panel is dragged up and down by; every move and the release broadcast, so the owner lays
+// the page out around it and keeps the place.
 class KeyBrd : public juce::Component,
                public KeyPlayListener,
                public juce::ChangeBroadcaster,

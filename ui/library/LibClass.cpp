@@ -191,7 +191,7 @@ LibClass::LibClass (OstrelAudioProcessor& p, std::shared_ptr<FileDialogs> d)
         button->addListener (this);
     }
 
-    searchField.setFont (juce::Font ("Arial", 15.0f, juce::Font::plain));
+    searchField.setFont (OstrelLookAndFeel::fieldFont (15.0f));
     searchField.setIndents (8, 0);
     searchField.setJustification (juce::Justification::centredLeft);
     searchField.setColour (juce::TextEditor::backgroundColourId, juce::Colour (kSearchFill));

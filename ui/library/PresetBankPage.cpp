@@ -27,7 +27,7 @@ bool isOwnChunk (const juce::MemoryBlock& content, bool program)
 TextSetCurCont::TextSetCurCont (OstrelAudioProcessor& p) : processor (p)
 {
     field.setMultiLine (false);
-    field.setFont (juce::Font ("Arial", 16.0f, juce::Font::plain));
+    field.setFont (OstrelLookAndFeel::fieldFont (16.0f));
     field.setJustification (juce::Justification::centredLeft);
     addAndMakeVisible (field);
     for (auto* button : { &okButton, &cancelButton })

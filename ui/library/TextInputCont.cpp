@@ -19,7 +19,7 @@ TextInputCont::TextInputCont()
     addAndMakeVisible (title);
 
     field.setMultiLine (false);
-    field.setFont (juce::Font ("Arial", 16.0f, juce::Font::plain));
+    field.setFont (OstrelLookAndFeel::fieldFont (16.0f));
     field.setJustification (juce::Justification::centredLeft);
     addChildComponent (field);
 

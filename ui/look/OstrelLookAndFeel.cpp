@@ -64,3 +64,15 @@ void OstrelLookAndFeel::drawPopupMenuBackground (juce::Graphics& g, int width, i
 }
 
 juce::Font OstrelLookAndFeel::getPopupMenuFont() { return juce::Font ("Arial", kMenuFontHeight, juce::Font::plain); }
+
+juce::Font OstrelLookAndFeel::fieldFont (float height)
+{
+    static const juce::String family = [] {
+        const auto installed = juce::Font::findAllTypefaceNames();
+        for (const auto* name : { "Arial", "Liberation Sans" })
+            if (installed.contains (name))
+                return juce::String (name);
+        return juce::Font::getDefaultSansSerifFontName();
+    }();
+    return juce::Font (family, height, juce::Font::plain);
+}

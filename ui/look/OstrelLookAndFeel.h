@@ -15,6 +15,12 @@ public:
 
     OstrelLookAndFeel();
 
+    // The panel's "Arial" for a text field. A text field sets its baseline the font's descent above
+    // the foot of its line and cuts what hangs lower; where "Arial" itself is not installed the
+    // typeface found under that name reports no descent at all, so the field would cut every
+    // descender ("Keys" read "Kevs"). Its metric twin "Liberation Sans" then stands in.
+    static juce::Font fieldFont (float height);
+
     void drawPopupMenuBackground (juce::Graphics& g, int width, int height) override;
     juce::Font getPopupMenuFont() override;
 

@@ -4,7 +4,10 @@
 
 namespace
 {
-constexpr int kPictureX = 34, kPictureY = 280, kPictureWidth = 389, kPictureHeight = 162;
+// The picture's room in the box: below the version line, a margin above the box's foot. The picture
+// (389 x 162) keeps its proportions in it.
+constexpr int kPictureX = 34, kPictureY = 134, kPictureRoomWidth = 392, kPictureRoomHeight = 112;
+constexpr float kPictureAspect = 389.0f / 162.0f;
 } // namespace
 
 AboutPanel::AboutPanel (const juce::String& version, int ownerWidth, int delayMilliseconds)
@@ -12,7 +15,7 @@ AboutPanel::AboutPanel (const juce::String& version, int ownerWidth, int delayMi
       background (Skins::get ("about_background")),
       picture (Skins::get ("about_picture"))
 {
-    setSize (ownerWidth, kBoxY + kPictureY + kPictureHeight);
+    setSize (ownerWidth, kBoxY + kBoxHeight);
     if (delayMilliseconds > 0)
         startTimer (delayMilliseconds);
 }
@@ -38,10 +41,16 @@ void AboutPanel::paint (juce::Graphics& g)
     g.drawText (versionLine, box.x + 36, box.y + 100, 200, 30, juce::Justification::centredLeft, false);
 
     if (picture.isValid())
-        g.drawImage (
-            picture,
-            juce::Rectangle<int> (box.x + kPictureX, box.y + kPictureY, kPictureWidth, kPictureHeight).toFloat(),
-            juce::RectanglePlacement::stretchToFit);
+        g.drawImage (picture, pictureArea(), juce::RectanglePlacement::stretchToFit);
+}
+
+juce::Rectangle<float> AboutPanel::pictureArea() const
+{
+    const auto box = boxOrigin();
+    const juce::Rectangle<float> room ((float) (box.x + kPictureX), (float) (box.y + kPictureY),
+                                       (float) kPictureRoomWidth, (float) kPictureRoomHeight);
+    const float height = juce::jmin (room.getHeight(), room.getWidth() / kPictureAspect);
+    return room.withSizeKeepingCentre (height * kPictureAspect, height);
 }
 
 void AboutPanel::mouseDown (const juce::MouseEvent&) { sendSynchronousChangeMessage(); }

@@ -19,6 +19,9 @@ public:
     const juce::String& getVersionLine() const noexcept { return versionLine; }
     bool isAutoClosing() const { return isTimerRunning(); }
     juce::Point<int> boxOrigin() const noexcept { return { (getWidth() - kBoxWidth) / 2, kBoxY }; }
+    juce::Rectangle<int> boxArea() const noexcept { return { boxOrigin().x, boxOrigin().y, kBoxWidth, kBoxHeight }; }
+    // Where the wave picture is drawn: inside the box, under the version line, in its own proportions.
+    juce::Rectangle<float> pictureArea() const;
 
     void paint (juce::Graphics& g) override;
     void mouseDown (const juce::MouseEvent&) override;

@@ -790,6 +790,7 @@ void MainComp::resizePageTo (int proposed, int displayHeight)
     editorPanel->setEditorScale (scale);
     pageHeight = h;
     setSize (getWidth(), keyboardHeight + h);
+    layoutPanels(); // also when the size stayed: the page's height is new
     editorPanel->getZoomCorner().setZoomPercent (juce::roundToInt (scale * 100.0f));
     sendChangeMessage();
 }
@@ -927,11 +928,11 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
     }
     if (source == keyboard.get())
     {
-        // The keyboard panel was dragged: it stays inside this component.
-        const int y =
-            juce::jlimit (kTopBand, juce::jmax (kTopBand, getHeight() - kMinKeyboardHeight), keyboard->getY());
-        if (y != keyboard->getY())
-            keyboard->setTopLeftPosition (keyboard->getX(), y);
+        // The keyboard panel was dragged by its title bar: pushed back down to (or past) its place
+        // it is closed again, exactly where it was; anywhere else it stays where it was dropped.
+        const int top = keyboard->getY();
+        drawerTop = top >= closedDrawerTop() - kDrawerSnap ? kDrawerClosed : top;
+        layoutPanels();
         return;
     }
 }
@@ -980,6 +981,20 @@ void MainComp::paint (juce::Graphics& g) { g.fillAll (juce::Colours::black); }
 
 void MainComp::resized() { layoutPanels(); }
 
+int MainComp::closedDrawerTop() const
+{
+    if (bankView)
+        return juce::jmax (kTopBand, getHeight() - kBankViewBottom);
+    return juce::jlimit (highestDrawerTop(), juce::jmax (highestDrawerTop(), pageHeight),
+                         getHeight() - KeyBrd::kTitleHeight);
+}
+
+int MainComp::highestDrawerTop() const
+{
+    // Pulled all the way up, the drawer leaves the top band and, over the editor page, the scroller.
+    return bankView ? kTopBand : kTopBand + EditorPanel::kScrollerHeight;
+}
+
 void MainComp::layoutPanels()
 {
     const int W = getWidth(), H = getHeight();
@@ -991,24 +1006,26 @@ void MainComp::layoutPanels()
     if (midiSetup != nullptr)
         midiSetup->setBounds (getLocalBounds());
 
-    int below;
+    // The keyboard panel is a drawer: closed, it lies below the editor page (or the bank panel), at
+    // least its title bar (the status line) in view, and the page stops above it so the page
+    // scroller and the zoom corner stay in view whatever the window's height. Pulled up, it reaches
+    // down to the foot of the window, and the page, its scroller and zoom corner end at its top.
+    const int closedTop = closedDrawerTop();
+    const int top = drawerTop == kDrawerClosed ? closedTop : juce::jlimit (highestDrawerTop(), closedTop, drawerTop);
     if (bankView)
     {
         editorPanel->setBounds (0, 0, W, kTopBand);
         // The list takes the panel down to 20 pixels above the component's foot; the keyboard panel
         // follows below it, out of the way.
         bankPanel->setBounds (0, kTopBand, W, juce::jmax (0, H - kTopBand - kBankViewBottom));
-        below = bankPanel->getBottom();
     }
     else
-    {
-        editorPanel->setBounds (0, editorPanel->getY(), W, pageHeight);
-        below = editorPanel->getBottom();
-    }
-    keyboard->setScale (1.0f, below, W, keyboardHeight);
-
+        editorPanel->setBounds (0, 0, W, top);
+    const int below = bankView ? bankPanel->getBottom() : editorPanel->getBottom();
+    keyboard->setScale (1.0f, top, W, juce::jmax (keyboardHeight, H - top));
     geometry.editor = editorPanel->getBounds();
-    geometry.keyboard = keyboard->getBounds();
+    // The panel's own height, not the room it was stretched over to the window's foot.
+    geometry.keyboard = keyboard->getBounds().withHeight (keyboardHeight);
 
     if (aboutPanel != nullptr)
     {

@@ -82,6 +82,8 @@ public:
     AboutPanel* getAboutPanel() noexcept { return aboutPanel.get(); }
     ProgBar* getProgressOverlay() noexcept { return progressOverlay.get(); }
     bool isBankViewOn() const noexcept { return bankView; }
+    // The keyboard panel lies at its place below the page, not pulled up over it.
+    bool isKeyboardClosed() const noexcept { return drawerTop == kDrawerClosed; }
 
     // The commands of the function buttons and the panels, by id.
     void performCommand (int id);
@@ -226,6 +228,12 @@ private:
     bool bankView = false;
     int pageHeight = kPageHeightPerScale + kPageExtra; // the editor page's height outside the bank view
     int keyboardHeight = kKeyboardHeight;
+    // Where the keyboard panel was dropped when pulled up; closed, it sits at closedDrawerTop().
+    static constexpr int kDrawerClosed = -1;
+    static constexpr int kDrawerSnap = 8; // dropped this close above its place, it closes
+    int drawerTop = kDrawerClosed;
+    int closedDrawerTop() const;
+    int highestDrawerTop() const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComp)
 };

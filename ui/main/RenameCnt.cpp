@@ -1,9 +1,10 @@
 #include "ui/main/RenameCnt.h"
+#include "ui/look/OstrelLookAndFeel.h"
 
 RenameCnt::RenameCnt (int x, int y, const juce::String& text)
 {
     editor.setMultiLine (false);
-    editor.setFont (juce::Font ("Arial", 14.0f, juce::Font::plain));
+    editor.setFont (OstrelLookAndFeel::fieldFont (14.0f));
     editor.setJustification (juce::Justification::centredLeft);
     editor.setIndents (4, 0);
     editor.setText (text, false);

@@ -142,6 +142,46 @@ void GlbCont::paint (juce::Graphics& g)
     }
 }
 
+juce::Rectangle<float> GlbCont::arrowArea() const
+{
+    return kind == kList ? juce::Rectangle<float> ((float) getWidth() - 14.0f, 0.0f, 14.0f, 18.0f)
+                         : juce::Rectangle<float>();
+}
+
+juce::Rectangle<float> GlbCont::knobArea() const
+{
+    // The picture centred over the value and the caption.
+    return kind == kKnob ? juce::Rectangle<float> ((float) (getWidth() - kKnobDrawSize) / 2.0f, 0.0f,
+                                                   (float) kKnobDrawSize, (float) kKnobDrawSize)
+                         : juce::Rectangle<float>();
+}
+
+std::vector<FittedText::Line> GlbCont::textsFor (int value) const
+{
+    const float w = (float) getWidth();
+    const auto text = GlobalSettings::valueText (globalIndex, value);
+    switch (kind)
+    {
+        case kList:
+        {
+            // The value in the box left of the arrow, with a little air on both sides.
+            const auto arrow = arrowArea();
+            return { { text,
+                       arial (12.0f),
+                       { 3.0f, 0.0f, juce::jmax (0.0f, arrow.getX() - 6.0f), arrow.getHeight() },
+                       juce::Justification::centred } };
+        }
+        case kKnob:
+            return { { text, arial (11.0f), { 0.0f, 37.0f, w, 12.0f }, juce::Justification::centred },
+                     { GlobalSettings::label (globalIndex),
+                       arial (12.0f),
+                       { 0.0f, 50.0f, w, 12.0f },
+                       juce::Justification::centred } };
+        case kSwitch: break;
+    }
+    return {};
+}
+
 void GlbCont::paintList (juce::Graphics& g, int value)
 {
     const int width = getWidth();
@@ -153,8 +193,10 @@ void GlbCont::paintList (juce::Graphics& g, int value)
         g.fillRect (0, 0, width, 18);
     }
 
+    const auto arrow = arrowArea().toNearestInt();
     if (arrowImage.isValid())
-        g.drawImage (arrowImage, width - 14, 0, 14, 18, 0, 0, arrowImage.getWidth(), arrowImage.getHeight());
+        g.drawImage (arrowImage, arrow.getX(), arrow.getY(), arrow.getWidth(), arrow.getHeight(), 0, 0,
+                     arrowImage.getWidth(), arrowImage.getHeight());
     else
     {
         juce::Path arrow;
@@ -173,8 +215,8 @@ void GlbCont::paintList (juce::Graphics& g, int value)
     }
 
     g.setColour (kListText);
-    g.setFont (arial (12.0f));
-    g.drawText (GlobalSettings::valueText (globalIndex, value), 0, 0, width, 20, juce::Justification::centred, true);
+    for (const auto& line : textsFor (value))
+        FittedText::draw (g, line);
 }
 
 void GlbCont::paintSwitch (juce::Graphics& g, int value)
@@ -200,16 +242,14 @@ void GlbCont::paintSwitch (juce::Graphics& g, int value)
 
 void GlbCont::paintKnob (juce::Graphics& g, int value)
 {
-    const int width = getWidth(), height = getHeight();
     const int frame = knobFrame (value, maximum);
+    const auto knob = knobArea();
     if (knobImage.isValid())
-        g.drawImage (knobImage, width / 2 - 15, 0, kKnobDrawSize, kKnobDrawSize, frame * kKnobFrameStep, 0,
-                     kKnobFrameSize, kKnobFrameSize);
+        g.drawImage (knobImage, (int) knob.getX(), (int) knob.getY(), kKnobDrawSize, kKnobDrawSize,
+                     frame * kKnobFrameStep, 0, kKnobFrameSize, kKnobFrameSize);
     else
     {
-        const auto area =
-            juce::Rectangle<float> ((float) (width / 2 - 15), 0.0f, (float) kKnobDrawSize, (float) kKnobDrawSize)
-                .reduced (6.0f);
+        const auto area = knob.reduced (6.0f);
         g.setColour (juce::Colour (0xFF303438));
         g.fillEllipse (area);
         const float angle = juce::jmap ((float) frame, 0.0f, (float) (kKnobFrames - 1), -2.4f, 2.4f);
@@ -219,11 +259,8 @@ void GlbCont::paintKnob (juce::Graphics& g, int value)
     }
 
     g.setColour (juce::Colours::white);
-    g.setFont (arial (11.0f));
-    g.drawText (GlobalSettings::valueText (globalIndex, value), 0, 9, width, height, juce::Justification::centred,
-                true);
-    g.setFont (arial (12.0f));
-    g.drawText (GlobalSettings::label (globalIndex), 0, 26, width, height, juce::Justification::centred, true);
+    for (const auto& line : textsFor (value))
+        FittedText::draw (g, line);
 }
 
 // ---- Mouse -----------------------------------------------------------------------------------------

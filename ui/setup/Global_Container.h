@@ -3,6 +3,8 @@
 #include "midi/MidiCntrState.h"
 #include "ui/look/OstrelLookAndFeel.h"
 
+#include "ui/look/FittedText.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
@@ -61,6 +63,13 @@ public:
     void valueChosen (int result);
     bool isMenuArmed() const noexcept { return menuArmed; }
     bool isDragging() const noexcept { return dragging; }
+
+    // The value and caption texts the control draws for a value, each with its font and box: a list
+    // its value left of the arrow, a knob its value and caption under the knob.
+    std::vector<FittedText::Line> textsFor (int value) const;
+    // Where a list draws its arrow, and where a knob draws its picture (empty for the other kinds).
+    juce::Rectangle<float> arrowArea() const;
+    juce::Rectangle<float> knobArea() const;
 
     void paint (juce::Graphics& g) override;
     void mouseDown (const juce::MouseEvent& e) override;

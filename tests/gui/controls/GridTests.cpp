@@ -222,3 +222,27 @@ TEST_F (WidgetGrid, ScrollingStaysWithinTheList)
     EXPECT_EQ (grid.getFirstVisibleRow(), 48);
 }
 } // namespace
+
+TEST_F (WidgetGrid, LocationAndNameStayApartAtTheListsFontSizes)
+{
+    // The bank and write lists use 14; the widest location is a factory bank's last slot, selected
+    // (bold), before a name that starts at its column.
+    grid.showBank (7);
+    for (const float font : { 12.0f, 14.0f, 16.0f })
+        for (const int row : { 9, 98 })
+        {
+            SCOPED_TRACE (juce::String (font) + " row " + juce::String (row));
+            grid.setFontHeight (font);
+            grid.setFirstVisibleRow (row);
+            grid.setSelectedRow (row);
+            const auto lines = grid.rowLines (row);
+            ASSERT_EQ (lines.size(), 5u);
+            juce::Path location, name;
+            FittedText::arrange (lines[0]).createPath (location);
+            FittedText::arrange (lines[1]).createPath (name);
+            // The letters are all there (no ellipsis), readable, and a space's width apart.
+            EXPECT_LE (FittedText::naturalWidth (lines[0]) * FittedText::kMinSqueeze, lines[0].area.getWidth());
+            EXPECT_GE (lines[0].font.getHeight(), 0.75f * font);
+            EXPECT_GE (name.getBounds().getX() - location.getBounds().getRight(), 4.0f);
+        }
+}

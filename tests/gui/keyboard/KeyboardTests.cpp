@@ -560,9 +560,11 @@ TEST_F (KeyboardTest, TitleBarDragsThePanelUpAndDownButNeverOverTheTopBand)
     EXPECT_EQ (panel.getPosition(), juce::Point<int> (0, 190));
     mouse.drag (100.0f, -500.0f);
     EXPECT_EQ (panel.getPosition(), juce::Point<int> (0, 54));
+    // Each move tells the owner at once (it lays the page out around the panel), and the release.
+    EXPECT_EQ (counter.count, 2);
     mouse.release (100.0f, -500.0f);
     GuiRig::pump (30);
-    EXPECT_EQ (counter.count, 1);
+    EXPECT_EQ (counter.count, 3);
 
     // Below the title bar, or at its right end, the panel stays where it is.
     for (auto start : { juce::Point<float> (100.0f, 25.0f), juce::Point<float> (1150.0f, 10.0f) })
@@ -573,7 +575,7 @@ TEST_F (KeyboardTest, TitleBarDragsThePanelUpAndDownButNeverOverTheTopBand)
         EXPECT_EQ (panel.getPosition(), juce::Point<int> (0, 54));
     }
     GuiRig::pump (30);
-    EXPECT_EQ (counter.count, 1);
+    EXPECT_EQ (counter.count, 3);
     panel.removeChangeListener (&counter);
 }
 
@@ -594,7 +596,7 @@ TEST_F (KeyboardTest, PlayPanelIsAHandleForThePanelToo)
     EXPECT_EQ (panel.getPosition(), juce::Point<int> (0, 245));
     mouse.release (10.0f, -50.0f);
     GuiRig::pump (30);
-    EXPECT_EQ (counter.count, 1);
+    EXPECT_EQ (counter.count, 2); // the move and the release
     panel.removeChangeListener (&counter);
 }
 

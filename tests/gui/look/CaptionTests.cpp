@@ -252,3 +252,25 @@ TEST (Captions, AppBarButtonsKeepTheirSmallerFont)
     EXPECT_EQ (dialog.getTextColour(), juce::Colours::red);
     EXPECT_EQ (dialog.getBounds(), juce::Rectangle<int> (10, 10, 60, 24));
 }
+
+// A text field sets its baseline the font's descent above the foot of its line and cuts what hangs
+// lower: the letters below the baseline must fit in that descent, or "Keys" reads "Kevs".
+TEST (Captions, NameFieldsKeepTheirDescenders)
+{
+    auto belowBaseline = [] (const juce::Font& font) {
+        juce::GlyphArrangement glyphs;
+        glyphs.addLineOfText (font, "Keys gjpqy", 0.0f, 0.0f);
+        juce::Path ink;
+        glyphs.createPath (ink);
+        return ink.getBounds().getBottom();
+    };
+    RenameCnt rename (0, 0, "Keys");
+    std::vector<std::pair<juce::String, juce::Font>> fields { { "rename box", rename.getEditor().getFont() } };
+    for (const float height : { 14.0f, 15.0f, 16.0f }) // the library's name boxes and search field
+        fields.push_back ({ "field " + juce::String (height), OstrelLookAndFeel::fieldFont (height) });
+    for (const auto& [name, font] : fields)
+    {
+        EXPECT_GT (font.getDescent(), 0.0f) << name;
+        EXPECT_LE (belowBaseline (font), font.getDescent() + 0.5f) << name;
+    }
+}

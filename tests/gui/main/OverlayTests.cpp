@@ -64,4 +64,13 @@ TEST (WidgetOverlays, AboutPanelClosesOnAPressOrAfterItsDelay)
     EXPECT_EQ (timerSpy.codes.size(), 1u) << "one broadcast, then the timer stays stopped";
     EXPECT_FALSE (timed.isAutoClosing());
 }
+
+TEST (WidgetOverlays, AboutPanelsPictureLiesInItsBoxBelowTheVersionLine)
+{
+    AboutPanel about ("2.7.0", 1200, 0);
+    const auto picture = about.pictureArea();
+    EXPECT_TRUE (about.boxArea().toFloat().contains (picture)) << picture.toString();
+    EXPECT_GE (picture.getY(), (float) (about.boxOrigin().y + 130)); // under "Version 2.7.0"
+    EXPECT_NEAR (picture.getWidth() / picture.getHeight(), 389.0f / 162.0f, 0.01f);
+}
 } // namespace

@@ -534,3 +534,38 @@ TEST_F (GlobalPanel, ADumpWhileOpenShowsAtTheNextRepaint)
             differs = before.getPixelAt (x, y) != after.getPixelAt (x, y);
     EXPECT_TRUE (differs);
 }
+
+// Every value a setting can show, measured with the font it is drawn in: inside its control, clear
+// of the list's arrow, a knob's value under the middle of its knob and clear of its caption.
+TEST_F (GlobalPanel, EveryValueFitsItsBoxClearOfTheArrowAndUnderItsKnob)
+{
+    auto inkOf = [] (const FittedText::Line& line) {
+        juce::Path outline;
+        FittedText::arrange (line).createPath (outline);
+        return outline.getBounds();
+    };
+    for (int index = 0; index < GlobalSettings::kCount; ++index)
+    {
+        auto& c = control (index);
+        if (c.getX() < 0) // kept off the panel
+            continue;
+        for (int value = 0; value <= c.getMaximum(); ++value)
+        {
+            const auto lines = c.textsFor (value);
+            SCOPED_TRACE (GlobalSettings::label (index) + " = " + GlobalSettings::valueText (index, value));
+            for (const auto& line : lines)
+            {
+                EXPECT_LE (FittedText::naturalWidth (line) * FittedText::kMinSqueeze, line.area.getWidth());
+                EXPECT_TRUE (c.getLocalBounds().toFloat().expanded (0.5f).contains (inkOf (line)));
+            }
+            if (! c.arrowArea().isEmpty() && ! lines.empty())
+                EXPECT_LE (inkOf (lines[0]).getRight() + 1.0f, c.arrowArea().getX());
+            if (! c.knobArea().isEmpty())
+            {
+                ASSERT_EQ (lines.size(), 2u);
+                EXPECT_NEAR (inkOf (lines[0]).getCentreX(), c.knobArea().getCentreX(), 1.5f);
+                EXPECT_LE (inkOf (lines[0]).getBottom() + 1.0f, inkOf (lines[1]).getY());
+            }
+        }
+    }
+}
