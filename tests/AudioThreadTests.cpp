@@ -76,7 +76,6 @@ extern "C" int pthread_mutex_lock (pthread_mutex_t* mutex) noexcept
 {
     if (onAudioThread)
         ++audioLocks;
-    abort();
     return realFunction (realLock, "pthread_mutex_lock") (mutex);
 }
 
