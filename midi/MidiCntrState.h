@@ -9,6 +9,7 @@
 #include "model/Bank_Program.h"
 #include "model/ParameterTable.h"
 #include "settings/SettingsFiles.h"
+#include "settings/SettingsKeeper.h"
 
 #include <juce_events/juce_events.h>
 
@@ -25,10 +26,11 @@
 //
 // Four kinds of thread come in: the message thread (editor, timers), the MIDI input thread
 // (handleIncomingMidiMessage and everything it calls), the audio thread (the host queue) and the
-// host's parameter thread (setParameterValue). Programs and banks are read and written under
-// `dataLock`; the NRPN repeat memory and the send that follows it are one step under `nrpnLock`;
-// the notification and received-NRPN queues have locks of their own; `lock` guards the host queue
-// and the listener lists. No lock is held while a listener is told of a change.
+// host's parameter thread (setParameterValue); the file keeper's thread reads the banks and the
+// settings block to write them and takes in other instances' programs. Programs and banks are read
+// and written under `dataLock`; the NRPN repeat memory and the send that follows it are one step
+// under `nrpnLock`; the notification and received-NRPN queues have locks of their own; `lock` guards
+// the host queue and the listener lists. No lock is held while a listener is told of a change.
 class MidiCntrState : public juce::MidiInputCallback, public juce::ChangeBroadcaster, private juce::AsyncUpdater
 {
 public:
@@ -52,6 +54,8 @@ public:
         // Neither files nor ports: for a processor made only to be looked at, as when the build
         // writes the LV2 manifest.
         bool detached = false;
+        // How long after the last change the settings and bank image files are written.
+        int fileDelayMilliseconds = SettingsKeeper::kDelayMilliseconds;
     };
 
     MidiCntrState();
@@ -113,6 +117,7 @@ public:
         const Delivery delivery (*this); // acts once the lock has gone
         const juce::ScopedLock sl (dataLock);
         const HistoryCatchUp catchUp (*this, bank, const_cast<Outcome&> (delivery.outcome)); // before the lock goes
+        const BankWatch watch (*this, bank);
         return f (bankObject (bank));
     }
 
@@ -192,8 +197,16 @@ public:
     bool getSettingsFlag7() const noexcept { return settingsFlag7; }
     SettingsFiles::SettingsBlock getSettingsBlock() const;
     // Both saves say which file could not be written and why; what is in memory stays as it is.
+    // Either file is also written by itself soon after a change to the banks or the settings block
+    // (SettingsKeeper), merged with what other instances wrote there since; the banks this instance
+    // then takes in from the file are announced as a bank change.
     SettingsFiles::WriteResult saveSettings();
-    void saveBanks();
+    SettingsFiles::WriteResult saveBanks();
+    // Writes now what waits for its delay after a change (tests; a host about to end the process).
+    void writePendingFiles();
+    // The last write after a change that failed, taken once (nothing written when none): the editor
+    // reads it when told Notification::kFileNotWritten.
+    SettingsFiles::WriteResult takeWriteFailure();
 
     // ---- Ports -----------------------------------------------------------------------------------
     MIDI_PORTS_Control& getPorts() noexcept { return *ports; }
@@ -292,6 +305,19 @@ private:
         MidiCntrState& state;
         Outcome outcome;
     };
+    // withBank on bank 0..7: a change to its programs is to reach the bank image file.
+    struct BankWatch
+    {
+        BankWatch (const MidiCntrState& s, int b) : state (s), bank (b), before (s.bankRevision (b)) {}
+        ~BankWatch()
+        {
+            if (state.bankRevision (bank) != before)
+                state.banksChanged();
+        }
+        const MidiCntrState& state;
+        const int bank;
+        const uint64_t before;
+    };
     struct HistoryCatchUp
     {
         HistoryCatchUp (const MidiCntrState& s, int b, Outcome& o) : state (s), bank (b), outcome (o) {}
@@ -311,6 +337,14 @@ private:
     void handleController (int channel, int number, int value);
     void completeIncomingNrpn();
     void loadBanksFromFile();
+    // Under dataLock: how often bank 0..7's programs were written (0 for any other bank).
+    uint64_t bankRevision (int bank) const noexcept;
+    void banksChanged() const;
+    void startFileKeeper (int delayMilliseconds);
+    SettingsKeeper::Bytes bankImage() const;
+    // The programs another instance wrote to the bank image file and this one had not changed.
+    void takeInSlots (const std::vector<size_t>& units, const SettingsKeeper::Bytes& merged,
+                      const SettingsKeeper::Bytes& ours);
     void setCurrentNumbers (int bank, int program) noexcept;
     void sendParameter (int position, int value, bool automation);
     void applyLinkChoice (const juce::String& outputName);
@@ -378,6 +412,12 @@ private:
     int64_t hostQueueEpoch = 0; // the steady clock's time of sample position 0 in the host queue
 
     std::unique_ptr<MIDI_PORTS_Control> ports;
+
+    // The settings and bank image files, written soon after a change; none when detached. Its thread
+    // reads the banks and the settings block under dataLock, and takes in other instances' programs.
+    static constexpr size_t kSettingsFileIndex = 0, kBankFileIndex = 1;
+    std::unique_ptr<SettingsKeeper> fileKeeper;
+    SettingsFiles::WriteResult writeFailure; // under dataLock
 
     JUCE_DECLARE_NON_COPYABLE (MidiCntrState)
 };

@@ -199,6 +199,16 @@ void MainComp::handleNotification (int32_t c)
             break;
         }
         case 0x21: stateEvent (c); break;
+        case 0x22:
+            // The bank image or settings file could not be written after a change: memory keeps it,
+            // the next change or the close tries again.
+            if (const auto failure = controller.takeWriteFailure(); ! failure.wasWritten())
+            {
+                const auto text = FileMan::failureText (failure.file, failure.reason);
+                if (messageBox == nullptr || ! messageBox->isVisible() || messageBox->getText() != text)
+                    showMessage (text);
+            }
+            break;
         default: break;
     }
 }
