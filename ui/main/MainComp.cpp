@@ -103,7 +103,13 @@ MainComp::MainComp (OstrelAudioProcessor& p) : processor (p), controller (p.getC
         layoutPanels();
     }
 
-    // 8. Show the program and ask whether the instrument is there.
+    // 8. The library's last write when the previous editor closed failed: the user hears of it now
+    // (the records wait in memory for the library page).
+    if (const auto& keeper = state.libraryKeeper; keeper != nullptr)
+        if (const auto reason = keeper->takeFailureToReport(); reason.isNotEmpty())
+            showMessage (FileMan::failureText (keeper->getFile(), reason));
+
+    // 9. Show the program and ask whether the instrument is there.
     editorPanel->refreshAll();
     editorPanel->getAppBar().setChannel (controller.getMidiChannel());
     controller.requestGlobals();
