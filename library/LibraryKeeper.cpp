@@ -172,16 +172,19 @@ void LibraryKeeper::run()
         }
 
         auto outcome = work (current);
+        const bool answered = current.done != nullptr;
         {
+            // The answer waits here until the message thread takes it, or a page about to go asks.
             const std::lock_guard<std::mutex> lock (mutex);
-            if (current.done)
+            if (answered)
                 undelivered.emplace_back (std::move (current.done), std::move (outcome));
             working = false;
         }
-        juce::MessageManager::callAsync ([this, token = std::weak_ptr<char> (alive)] {
-            if (! token.expired())
-                deliverPending();
-        });
+        if (answered)
+            juce::MessageManager::callAsync ([this, token = std::weak_ptr<char> (alive)] {
+                if (! token.expired())
+                    deliverPending();
+            });
         idle.notify_all();
     }
 }

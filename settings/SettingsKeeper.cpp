@@ -89,6 +89,10 @@ juce::Result SettingsKeeper::writeNow (size_t which)
 
 void SettingsKeeper::flush()
 {
+    {
+        // A write in flight has cleared its file's mark already: it ends first.
+        const std::lock_guard<std::mutex> waitForTheWriteInFlight (jobMutex);
+    }
     for (size_t which = 0; which < files.size(); ++which)
         if (hasPending (which))
             writeOne (which, true);
