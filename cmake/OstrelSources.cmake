@@ -34,7 +34,8 @@ set(OSTREL_MIDI_SOURCES
 
 # The plug-in's own files that outlive an instance: settings block, bank images, editor geometry.
 set(OSTREL_SETTINGS_SOURCES
-    ${OSTREL_ROOT}/settings/SettingsFiles.cpp)
+    ${OSTREL_ROOT}/settings/SettingsFiles.cpp
+    ${OSTREL_ROOT}/settings/SettingsKeeper.cpp)
 
 set(OSTREL_LIBRARY_SOURCES
     ${OSTREL_ROOT}/library/LibraryStore.cpp

@@ -3,6 +3,7 @@
 
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace
 {
@@ -171,24 +172,62 @@ void LibraryKeeper::run()
         }
 
         auto outcome = work (current);
-        if (current.done)
+        const bool answered = current.done != nullptr;
         {
-            juce::MessageManager::callAsync (
-                [token = std::weak_ptr<char> (alive), done = std::move (current.done), outcome] {
-                    if (! token.expired())
-                        done (outcome);
-                });
-        }
-
-        {
+            // The answer waits here until the message thread takes it, or a page about to go asks.
             const std::lock_guard<std::mutex> lock (mutex);
+            if (answered)
+                undelivered.emplace_back (std::move (current.done), std::move (outcome));
             working = false;
         }
+        if (answered)
+            juce::MessageManager::callAsync ([this, token = std::weak_ptr<char> (alive)] {
+                if (! token.expired())
+                    deliverPending();
+            });
         idle.notify_all();
     }
 }
 
-LibraryKeeper::Outcome LibraryKeeper::work (Job& current)
+void LibraryKeeper::deliverPending()
+{
+    std::vector<std::pair<Done, Outcome>> answers;
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        answers.swap (undelivered);
+    }
+    for (auto& [done, outcome] : answers)
+        done (outcome);
+}
+
+LibraryKeeper::Outcome LibraryKeeper::writeLast (Bytes records)
+{
+    waitUntilIdle();
+    Job last { std::move (records), true, {} };
+    Bytes merged;
+    auto outcome = work (last, &merged);
+    if (outcome.result.failed())
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        unsaved = std::move (merged);
+        failureToReport = outcome.result.getErrorMessage();
+    }
+    return outcome;
+}
+
+std::optional<LibraryKeeper::Bytes> LibraryKeeper::takeUnsavedRecords()
+{
+    const std::lock_guard<std::mutex> lock (mutex);
+    return std::exchange (unsaved, std::nullopt);
+}
+
+juce::String LibraryKeeper::takeFailureToReport()
+{
+    const std::lock_guard<std::mutex> lock (mutex);
+    return std::exchange (failureToReport, {});
+}
+
+LibraryKeeper::Outcome LibraryKeeper::work (Job& current, Bytes* mergedOut)
 {
     Outcome outcome;
     Bytes baseNow;
@@ -239,6 +278,8 @@ LibraryKeeper::Outcome LibraryKeeper::work (Job& current)
     image.append (LibraryStore::kFileTrailer, (size_t) LibraryStore::kMarkerBytes);
     outcome.result = writeAtomicallyWithReason (file, image.getData(), image.getSize());
     outcome.wrote = outcome.result.wasOk();
+    if (mergedOut != nullptr)
+        *mergedOut = merged;
 
     const std::lock_guard<std::mutex> lock (mutex);
     if (outcome.wrote)

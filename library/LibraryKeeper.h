@@ -9,6 +9,8 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 // Keeps the default library file ("p12Lib.p12l") up to date while the editor runs, so that a crash
 // or a killed host loses nothing that was filed. Writing happens on a thread of its own (a large
@@ -45,6 +47,8 @@ public:
     };
     using Done = std::function<void (const Outcome&)>;
 
+    // The keeper belongs to the processor, not to the editor: the page's last write when the editor
+    // closes can fail, and only something that outlives the editor can tell the next one.
     explicit LibraryKeeper (juce::File file);
     // Finishes the job in hand.
     ~LibraryKeeper();
@@ -61,6 +65,24 @@ public:
     bool submit (Bytes records, bool changed, Done done);
     bool isBusy() const;
     void waitUntilIdle();
+    // Calls the `done` of every job that has ended and whose answer has not come yet, now, on the caller's
+    // (the message) thread: a page about to go takes in what another instance added before its last
+    // write, which would otherwise take those records for removed.
+    void deliverPending();
+
+    // The page goes with the editor: its records are written now (merged as always), on the caller's
+    // thread after the job in hand. When that fails the merged records stay here with the reason:
+    // the next page takes them back and the next editor tells the user.
+    Outcome writeLast (Bytes records);
+    struct Unsaved
+    {
+        Bytes records;
+        juce::String reason;
+    };
+    // The records of a last write that failed, taken once (nothing when none).
+    std::optional<Bytes> takeUnsavedRecords();
+    // The reason a last write failed, taken once; empty when there is nothing to tell.
+    juce::String takeFailureToReport();
 
 private:
     // What tells one state of the file from another. The size and the time alone miss a rename
@@ -86,7 +108,8 @@ private:
     // The file's stamp, and its content when asked for.
     Stamp stampOf (juce::MemoryBlock* content = nullptr) const;
     void run();
-    Outcome work (Job& job);
+    // `merged`, when given, receives the records as written (or as they would have been).
+    Outcome work (Job& job, Bytes* merged = nullptr);
 
     const juce::File file;
     std::shared_ptr<char> alive = std::make_shared<char> (0);
@@ -95,8 +118,11 @@ private:
     std::condition_variable wake, idle;
     std::optional<Job> job;
     bool working = false, stopping = false;
-    Bytes base;  // under `mutex`
-    Stamp known; // the file as of the base, under `mutex`
+    Bytes base;                                        // under `mutex`
+    Stamp known;                                       // the file as of the base, under `mutex`
+    std::vector<std::pair<Done, Outcome>> undelivered; // in order, under `mutex`
+    std::optional<Bytes> unsaved;                      // under `mutex`
+    juce::String failureToReport;                      // under `mutex`
 
     std::thread worker;
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <utility>
 
 namespace
 {
@@ -83,6 +85,8 @@ MidiCntrState::MidiCntrState (Environment environment)
     if (detached)
         return;
 
+    startFileKeeper (environment.fileDelayMilliseconds);
+
     loadPortsFile();
     auto openByName = [] (const juce::String& name, const juce::StringArray& names) {
         return name.length() >= 3 ? names.indexOf (name) + 1 : 0;
@@ -95,12 +99,11 @@ MidiCntrState::MidiCntrState (Environment environment)
 MidiCntrState::~MidiCntrState()
 {
     handOver->stop();
-    if (! detached)
-    {
-        saveSettings();
-        saveBanks();
-    }
     ports.reset(); // stops the input first, so no callback runs while the rest goes
+    // Both files are written as the instance goes (after a write in flight), with every program that
+    // came in, merged with what other instances wrote.
+    if (fileKeeper != nullptr)
+        fileKeeper->close();
 }
 
 // ---- Files -----------------------------------------------------------------------------------------
@@ -122,7 +125,48 @@ void MidiCntrState::loadBanksFromFile()
     SettingsFiles::decodeBankImages (content.getData(), content.getSize(), targets);
 }
 
-void MidiCntrState::saveBanks()
+void MidiCntrState::startFileKeeper (int delayMilliseconds)
+{
+    SettingsKeeper::KeptFile settingsFile;
+    settingsFile.file = folder.settingsFile();
+    settingsFile.layout = { 0, 1, (size_t) SettingsFiles::kSettingsBytes, (size_t) SettingsFiles::kSettingsBytes };
+    settingsFile.snapshot = [this] {
+        const auto block = getSettingsBlock();
+        return SettingsKeeper::Bytes (block.begin(), block.end());
+    };
+    // An instance goes on with its own channel and switches; what another one set reaches the file.
+    // A channel byte out of range is channel 1 to every instance (as this one took it), and is
+    // written so.
+    settingsFile.base = settingsFile.snapshot();
+    settingsFile.tidy = [] (SettingsKeeper::Bytes& block) {
+        if (auto& channel = block[(size_t) SettingsFiles::kMidiChannelByte]; channel < 1 || channel > 16)
+            channel = 1;
+    };
+
+    SettingsKeeper::KeptFile bankFile;
+    bankFile.file = folder.bankFile();
+    bankFile.layout = { (size_t) SettingsFiles::kBankMarkerBytes, (size_t) ProgramDump::kRecordBytes,
+                        (size_t) (kBanks * kSlots), (size_t) SettingsFiles::kMinBankFileBytes };
+    bankFile.snapshot = [this] { return bankImage(); };
+    bankFile.adopt = [this] (const auto& units, const auto& merged, const auto& ours) {
+        takeInSlots (units, merged, ours);
+    };
+    bankFile.base = bankImage();
+
+    std::vector<SettingsKeeper::KeptFile> kept;
+    kept.push_back (std::move (settingsFile)); // kSettingsFileIndex
+    kept.push_back (std::move (bankFile));     // kBankFileIndex
+    auto reportFailure = [this] (const juce::File& file, const juce::String& reason) {
+        {
+            const ScopedDataLock sl (dataLock);
+            writeFailure = { file, reason };
+        }
+        postNotification (Notification::kFileNotWritten);
+    };
+    fileKeeper = std::make_unique<SettingsKeeper> (std::move (kept), std::move (reportFailure), delayMilliseconds);
+}
+
+SettingsKeeper::Bytes MidiCntrState::bankImage() const
 {
     juce::MemoryBlock image;
     {
@@ -132,15 +176,82 @@ void MidiCntrState::saveBanks()
             sources[(size_t) b] = banks[(size_t) b].get();
         image = SettingsFiles::encodeBankImages (sources);
     }
-    SettingsFiles::writeAtomically (folder.bankFile(), image);
+    const auto* bytes = static_cast<const uint8_t*> (image.getData());
+    return SettingsKeeper::Bytes (bytes, bytes + image.getSize());
+}
+
+void MidiCntrState::takeInSlots (const std::vector<size_t>& units, const SettingsKeeper::Bytes& merged,
+                                 const SettingsKeeper::Bytes& ours)
+{
+    bool taken = false;
+    {
+        const ScopedDataLock sl (dataLock);
+        for (const auto unit : units)
+        {
+            const int bank = (int) unit / kSlots, slot = (int) unit % kSlots;
+            const size_t at = (size_t) SettingsFiles::kBankMarkerBytes + unit * (size_t) ProgramDump::kRecordBytes;
+            if (! isValidBank (bank) || at + (size_t) ProgramDump::kRecordBytes > merged.size())
+                continue;
+            auto& target = *banks[(size_t) bank];
+            // Changed here since the write read it: this instance's newer program stays and goes to
+            // the file with the next write.
+            if (std::memcmp (target.slotBytes() + (size_t) slot * ProgramDump::kRecordBytes, ours.data() + at,
+                             (size_t) ProgramDump::kRecordBytes) != 0)
+                continue;
+            Record record;
+            std::copy_n (merged.data() + at, record.size(), record.begin());
+            target.putSlot (slot, record);
+            taken = true;
+        }
+    }
+    if (taken)
+        postNotification (Notification::kBankChanged);
+}
+
+uint64_t MidiCntrState::bankRevision (int bank) const noexcept
+{
+    return isValidBank (bank) ? banks[(size_t) bank]->getRevision() : 0;
+}
+
+void MidiCntrState::banksChanged() const
+{
+    if (fileKeeper != nullptr)
+        fileKeeper->markChanged (kBankFileIndex);
+}
+
+SettingsFiles::WriteResult MidiCntrState::saveBanks()
+{
+    const auto file = folder.bankFile();
+    auto write = [&] {
+        const auto image = bankImage();
+        return writeAtomicallyWithReason (file, image.data(), image.size());
+    };
+    const auto result = fileKeeper != nullptr ? fileKeeper->writeNow (kBankFileIndex) : write();
+    if (result.failed())
+        return { file, result.getErrorMessage() };
+    return {};
 }
 
 SettingsFiles::WriteResult MidiCntrState::saveSettings()
 {
     const auto file = folder.settingsFile();
-    if (const auto result = SettingsFiles::saveSettings (file, getSettingsBlock()); result.failed())
+    const auto result = fileKeeper != nullptr ? fileKeeper->writeNow (kSettingsFileIndex)
+                                              : SettingsFiles::saveSettings (file, getSettingsBlock());
+    if (result.failed())
         return { file, result.getErrorMessage() };
     return {};
+}
+
+void MidiCntrState::writePendingFiles()
+{
+    if (fileKeeper != nullptr)
+        fileKeeper->flush();
+}
+
+SettingsFiles::WriteResult MidiCntrState::takeWriteFailure()
+{
+    const ScopedDataLock sl (dataLock);
+    return std::exchange (writeFailure, {});
 }
 
 SettingsFiles::SettingsBlock MidiCntrState::getSettingsBlock() const
@@ -153,16 +264,24 @@ void MidiCntrState::setMidiChannel (int channel)
 {
     if (channel < 1 || channel > 16)
         return;
-    const ScopedDataLock sl (dataLock);
-    midiChannel = channel;
-    settings[SettingsFiles::kMidiChannelByte] = (uint8_t) channel;
+    {
+        const ScopedDataLock sl (dataLock);
+        midiChannel = channel;
+        settings[SettingsFiles::kMidiChannelByte] = (uint8_t) channel;
+    }
+    if (fileKeeper != nullptr)
+        fileKeeper->markChanged (kSettingsFileIndex);
 }
 
 void MidiCntrState::setFollowProgramChange (bool follow)
 {
-    const ScopedDataLock sl (dataLock);
-    followProgramChange = follow;
-    settings[SettingsFiles::kFollowProgramChangeByte] = follow ? 1 : 0;
+    {
+        const ScopedDataLock sl (dataLock);
+        followProgramChange = follow;
+        settings[SettingsFiles::kFollowProgramChangeByte] = follow ? 1 : 0;
+    }
+    if (fileKeeper != nullptr)
+        fileKeeper->markChanged (kSettingsFileIndex);
 }
 
 // ---- Ports -----------------------------------------------------------------------------------------
@@ -297,6 +416,7 @@ void MidiCntrState::putSlot (int bank, int slot, const Record& record)
     if (! isValidBank (bank) && bank != kProgramBank)
         return;
     const ScopedDataLock sl (dataLock);
+    const BankWatch watch (*this, bank);
     bankObject (bank).putSlot (slot, record);
 }
 

@@ -10,6 +10,7 @@
 #include "model/Bank_Program.h"
 #include "model/ParameterTable.h"
 #include "settings/SettingsFiles.h"
+#include "settings/SettingsKeeper.h"
 
 #include <juce_events/juce_events.h>
 
@@ -25,15 +26,16 @@
 // and the settings block), the MIDI ports and all traffic on them, the host queue, and the
 // notification queue through which the editor learns what happened.
 //
-// Four kinds of thread come in: the message thread (editor, timers), the MIDI input thread
+// Five kinds of thread come in: the message thread (editor, timers), the MIDI input thread
 // (handleIncomingMidiMessage and everything it calls), the audio thread (the host queue, host values
 // handed over, the host's reading of values) and the host hand-over's worker (setParameterValue).
 // Programs and banks are read and written under `dataLock`; the notification and received-NRPN
 // queues have locks of their own; `lock` guards the listener lists. What the audio thread touches
 // takes no lock and asks for no memory: the host queue is tried under a spin lock it never waits
 // for, host values go through the HostHandOver, and the host reads the program's bytes from a copy
-// of atomics that every release of the data lock brings up to date. No lock is held while a
-// listener is told of a change. What the instrument hears is decided in MIDI_PORTS_Control.
+// of atomics that every release of the data lock brings up to date. The fifth, the file keeper, reads
+// the banks and the settings block to write them and takes in other instances' programs. No lock is
+// held while a listener is told of a change. What the instrument hears is decided in MIDI_PORTS_Control.
 class MidiCntrState : public juce::MidiInputCallback, public juce::ChangeBroadcaster, private juce::AsyncUpdater
 {
 public:
@@ -57,6 +59,8 @@ public:
         // Neither files nor ports: for a processor made only to be looked at, as when the build
         // writes the LV2 manifest.
         bool detached = false;
+        // How long after the last change the settings and bank image files are written.
+        int fileDelayMilliseconds = SettingsKeeper::kDelayMilliseconds;
     };
 
     MidiCntrState();
@@ -133,6 +137,7 @@ public:
         const Delivery delivery (*this); // acts once the lock has gone
         const ScopedDataLock sl (dataLock);
         const HistoryCatchUp catchUp (*this, bank, const_cast<Outcome&> (delivery.outcome)); // before the lock goes
+        const BankWatch watch (*this, bank);
         return f (bankObject (bank));
     }
 
@@ -214,8 +219,16 @@ public:
     bool getSettingsFlag7() const noexcept { return settingsFlag7; }
     SettingsFiles::SettingsBlock getSettingsBlock() const;
     // Both saves say which file could not be written and why; what is in memory stays as it is.
+    // Either file is also written by itself soon after a change to the banks or the settings block
+    // (SettingsKeeper), merged with what other instances wrote there since; the banks this instance
+    // then takes in from the file are announced as a bank change.
     SettingsFiles::WriteResult saveSettings();
-    void saveBanks();
+    SettingsFiles::WriteResult saveBanks();
+    // Writes now what waits for its delay after a change (tests; a host about to end the process).
+    void writePendingFiles();
+    // The last write after a change that failed, taken once (nothing written when none): the editor
+    // reads it when told Notification::kFileNotWritten.
+    SettingsFiles::WriteResult takeWriteFailure();
 
     // ---- Ports -----------------------------------------------------------------------------------
     MIDI_PORTS_Control& getPorts() noexcept { return *ports; }
@@ -360,6 +373,19 @@ private:
         MidiCntrState& state;
         Outcome outcome;
     };
+    // withBank on bank 0..7: a change to its programs is to reach the bank image file.
+    struct BankWatch
+    {
+        BankWatch (const MidiCntrState& s, int b) : state (s), bank (b), before (s.bankRevision (b)) {}
+        ~BankWatch()
+        {
+            if (state.bankRevision (bank) != before)
+                state.banksChanged();
+        }
+        const MidiCntrState& state;
+        const int bank;
+        const uint64_t before;
+    };
     struct HistoryCatchUp
     {
         HistoryCatchUp (const MidiCntrState& s, int b, Outcome& o) : state (s), bank (b), outcome (o) {}
@@ -379,6 +405,14 @@ private:
     void handleController (int channel, int number, int value);
     void completeIncomingNrpn();
     void loadBanksFromFile();
+    // Under dataLock: how often bank 0..7's programs were written (0 for any other bank).
+    uint64_t bankRevision (int bank) const noexcept;
+    void banksChanged() const;
+    void startFileKeeper (int delayMilliseconds);
+    SettingsKeeper::Bytes bankImage() const;
+    // The programs another instance wrote to the bank image file and this one had not changed.
+    void takeInSlots (const std::vector<size_t>& units, const SettingsKeeper::Bytes& merged,
+                      const SettingsKeeper::Bytes& ours);
     void setCurrentNumbers (int bank, int program) noexcept;
     void sendParameter (int position, int value, bool automation);
     void applyLinkChoice (const juce::String& outputName);
@@ -448,6 +482,12 @@ private:
 
     std::unique_ptr<MIDI_PORTS_Control> ports;
     std::unique_ptr<HostHandOver> handOver; // made last and stopped first
+
+    // The settings and bank image files, written soon after a change; none when detached. Its thread
+    // reads the banks and the settings block under dataLock, and takes in other instances' programs.
+    static constexpr size_t kSettingsFileIndex = 0, kBankFileIndex = 1;
+    std::unique_ptr<SettingsKeeper> fileKeeper;
+    SettingsFiles::WriteResult writeFailure; // under dataLock
 
     JUCE_DECLARE_NON_COPYABLE (MidiCntrState)
 };

@@ -18,6 +18,8 @@ constexpr int32_t kSliderChanged = 0x1A000000;
 constexpr int32_t kSliderLatch1Changed = 0x1B000000;
 constexpr int32_t kSliderLatch2Changed = 0x1B100000;
 constexpr int32_t kEditorCommand = 0x21000000; // + command
+// A settings or bank image file could not be written after a change (MidiCntrState::takeWriteFailure).
+constexpr int32_t kFileNotWritten = 0x22000000;
 
 constexpr int32_t parameterChanged (int position, int value) { return kParameterChanged + (position << 8) + value; }
 constexpr int32_t noteOn (int channel, int note, int velocity)

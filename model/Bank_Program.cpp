@@ -21,8 +21,10 @@ juce::String Bank_Program::slotName (int slot) const
 
 void Bank_Program::setSlotName (int slot, const juce::String& name)
 {
-    if (isValidSlot (slot))
-        ProgramDump::writeName (slots.data() + (size_t) slot * kRecord, name);
+    if (! isValidSlot (slot))
+        return;
+    ProgramDump::writeName (slots.data() + (size_t) slot * kRecord, name);
+    ++revision;
 }
 
 juce::String Bank_Program::slotABText (int slot) const { return ProgramDump::abModeText (slotPointer (slot)); }
@@ -38,8 +40,10 @@ Bank_Program::Record Bank_Program::getSlot (int slot) const
 
 void Bank_Program::putSlot (int slot, const Record& record)
 {
-    if (isValidSlot (slot))
-        std::copy (record.begin(), record.end(), slots.begin() + slot * kRecord);
+    if (! isValidSlot (slot))
+        return;
+    std::copy (record.begin(), record.end(), slots.begin() + slot * kRecord);
+    ++revision;
 }
 
 void Bank_Program::putSlotAndEditBuffer (int slot, const Record& record)
@@ -73,8 +77,10 @@ juce::String Bank_Program::editBufferArpMark() const { return ProgramDump::arpMa
 
 void Bank_Program::setSlotBytes (const void* data, size_t size)
 {
-    if (data != nullptr)
-        std::copy_n (static_cast<const uint8_t*> (data), juce::jmin (size, slots.size()), slots.begin());
+    if (data == nullptr)
+        return;
+    std::copy_n (static_cast<const uint8_t*> (data), juce::jmin (size, slots.size()), slots.begin());
+    ++revision;
 }
 
 void Bank_Program::loadFactory (int factoryBank)

@@ -46,6 +46,9 @@ public:
 
     // The raw 99 records, slot s at s x 1024.
     const uint8_t* slotBytes() const noexcept { return slots.data(); }
+    // Counts every write to the 99 records (not the edit buffer or the name), so whoever keeps a copy
+    // of them can tell cheaply whether they may have changed.
+    uint64_t getRevision() const noexcept { return revision; }
     void setSlotBytes (const void* data, size_t size); // fills from slot 0 for as many bytes as there are
 
     void loadFactory (int factoryBank);
@@ -67,4 +70,5 @@ private:
     juce::String bankName;
     std::vector<uint8_t> slots;
     Record editBuffer {};
+    uint64_t revision = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/FileDialogs.h"
+#include "library/LibraryKeeper.h"
 #include "midi/MidiCntrState.h"
 #include "ui/look/StsResor.h"
 
@@ -42,6 +43,9 @@ public:
         // The file dialogs every editor command goes through: the system's unless a test gives its
         // own.
         std::shared_ptr<FileDialogs> fileDialogs = FileDialogs::createNative();
+        // Keeps the default library file for every library page this processor's editors open,
+        // made by the first; it holds what a page's last write could not put on disk.
+        std::unique_ptr<LibraryKeeper> libraryKeeper;
     };
     EditorState& getEditorState() noexcept { return editorState; }
 

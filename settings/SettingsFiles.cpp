@@ -6,6 +6,7 @@ namespace SettingsFiles
 namespace
 {
 constexpr int kMarkerBytes = FactoryData::kMarkerBytes;
+static_assert (kMarkerBytes == kBankMarkerBytes);
 constexpr int kRecord = ProgramDump::kRecordBytes;
 
 int read16 (const uint8_t* bytes, size_t size, size_t offset)

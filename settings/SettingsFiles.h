@@ -22,6 +22,7 @@ static constexpr int kSwitch7Byte = 7;
 static constexpr int kFollowProgramChangeByte = 11;
 
 static constexpr int kBankImages = 8;
+static constexpr int kBankMarkerBytes = 13; // "Proph12 Data>" before the banks, "<Proph12 Data" after
 static constexpr int kMinBankFileBytes = 1001;
 static constexpr int kGeometryBytes = 100;
 

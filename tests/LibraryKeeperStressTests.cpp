@@ -85,3 +85,32 @@ TEST (LibraryKeeperStress, OverlappingWritesKeepEveryAddition)
             }
     }
 }
+
+// An answer that has not reached the message thread yet is delivered when asked, once: a page about
+// to go takes in what another instance added before its last write.
+TEST (LibraryKeeperStress, AnAnswerOnItsWayIsDeliveredWhenAsked)
+{
+    ScratchFolder scratch;
+    const auto file = scratch.folder.getChildFile (LibraryStore::kDefaultFileName);
+    Instance first (file), second (file);
+    first.add (numbered (1, 0));
+    ASSERT_TRUE (first.submit (true));
+    first.keeper.waitUntilIdle();
+    first.keeper.deliverPending();
+    ASSERT_EQ (first.answers, 1);
+
+    second.add (numbered (2, 0));
+    ASSERT_TRUE (second.submit (false)); // only looking: the other's program comes in
+    second.keeper.waitUntilIdle();
+    EXPECT_EQ (second.answers, 0);
+    second.keeper.deliverPending();
+    EXPECT_EQ (second.answers, 1);
+    EXPECT_TRUE (second.store.contains (numbered (1, 0)));
+
+    // The last write then keeps both, and the message loop delivers nothing twice.
+    EXPECT_TRUE (second.keeper.writeLast (second.store.getRecordBytes()).result.wasOk());
+    runMessageLoop (50);
+    EXPECT_EQ (second.answers, 1);
+    const auto onDisk = LibraryKeeper::recordsOfImage (FileMan::readFile (file));
+    EXPECT_EQ (onDisk.size(), 2u * LibraryStore::kRecordBytes);
+}

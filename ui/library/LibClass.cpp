@@ -157,8 +157,19 @@ void CatContainer::changeListenerCallback (juce::ChangeBroadcaster* source)
 
 // ---- LIBRARY page ----------------------------------------------------------------------------------
 
+namespace
+{
+LibraryKeeper& libraryKeeperOf (OstrelAudioProcessor& processor)
+{
+    auto& keeper = processor.getEditorState().libraryKeeper;
+    if (keeper == nullptr)
+        keeper = std::make_unique<LibraryKeeper> (processor.getController().getFolder().libraryFile());
+    return *keeper;
+}
+} // namespace
+
 LibClass::LibClass (OstrelAudioProcessor& p, std::shared_ptr<FileDialogs> d)
-    : processor (p), dialogs (std::move (d)), keeper (p.getController().getFolder().libraryFile())
+    : processor (p), dialogs (std::move (d)), keeper (libraryKeeperOf (p))
 {
     getStore().onRecordsChanged = [this] {
         if (mergingIn)
@@ -212,14 +223,14 @@ LibClass::LibClass (OstrelAudioProcessor& p, std::shared_ptr<FileDialogs> d)
 LibClass::~LibClass()
 {
     // What changed since the last write goes to the default file now (emptied too, when the user
-    // emptied the library).
+    // emptied the library). An answer still on its way is taken in first: what another instance
+    // added is in the file already, and a last write without it would take it for removed here.
     stopTimer();
+    closing = true;
     keeper.waitUntilIdle();
+    keeper.deliverPending();
     if (dirty)
-    {
-        keeper.submit (getStore().getRecordBytes(), true, {});
-        keeper.waitUntilIdle();
-    }
+        keeper.writeLast (getStore().getRecordBytes()); // a failure stays with the keeper
     getStore().onRecordsChanged = nullptr;
     searchField.removeListener (this);
     list.removeListener (this);
@@ -230,6 +241,24 @@ juce::File LibClass::getDefaultLibraryFile() const { return processor.getControl
 
 void LibClass::readDefaultLibrary()
 {
+    keeper.waitUntilIdle();
+    if (auto unsaved = keeper.takeUnsavedRecords())
+    {
+        // The last page's records never reached the file: they come back and go to it with the next
+        // tick, merged with what the file holds by then.
+        juce::MemoryBlock image;
+        image.append (LibraryStore::kFileHeader, (size_t) LibraryStore::kMarkerBytes);
+        image.append (unsaved->data(), unsaved->size());
+        image.append (LibraryStore::kFileTrailer, (size_t) LibraryStore::kMarkerBytes);
+        {
+            const juce::ScopedValueSetter<bool> reading (mergingIn, true);
+            getStore().loadImage (image.getData(), image.getSize());
+        }
+        dirty = true;
+        retryOnChangeOnly = false;
+        return;
+    }
+
     const auto content = keeper.read();
     if (content.isEmpty())
         return;
@@ -270,6 +299,8 @@ void LibClass::keeperDone (const LibraryKeeper::Outcome& outcome)
         // Kept in memory and tried again with the next change, or when the editor closes.
         dirty = true;
         retryOnChangeOnly = true;
+        if (closing)
+            return; // the last write follows at once and tells the next editor
         const auto text = FileMan::failureText (keeper.getFile(), outcome.result.getErrorMessage());
         if (messageBox == nullptr || ! messageBox->isVisible() || messageBox->getText() != text)
             showMessage (text);

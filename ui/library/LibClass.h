@@ -71,7 +71,8 @@ private:
 //
 // The page reads the default library file when asked (the window does so when it first shows the
 // page) and writes it soon after every change (LibraryKeeper), merging what other instances wrote
-// there meanwhile; an empty library never overwrites it.
+// there meanwhile, and a last time when it goes. When that last write fails, the processor's keeper
+// keeps the records: the next editor says why, and the next page takes them back and writes them.
 class LibClass : public juce::Component,
                  private juce::Timer,
                  private LibButListener,
@@ -187,8 +188,8 @@ private:
     OstrelAudioProcessor& processor;
     std::shared_ptr<FileDialogs> dialogs;
     std::unique_ptr<FileMan> fileMan;
-    LibraryKeeper keeper;
-    bool dirty = false, retryOnChangeOnly = false, mergingIn = false;
+    LibraryKeeper& keeper; // the processor's: it outlives the page
+    bool dirty = false, retryOnChangeOnly = false, mergingIn = false, closing = false;
     int idleTicks = 0;
 
     StsFile list;

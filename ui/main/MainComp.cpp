@@ -105,7 +105,13 @@ MainComp::MainComp (OstrelAudioProcessor& p) : processor (p), controller (p.getC
 
     presenceText = controller.hasInstrumentAnswered() ? kOnLine : kOffLine;
 
-    // 8. Show the program and ask whether the instrument is there.
+    // 8. The library's last write when the previous editor closed failed: the user hears of it now
+    // (the records wait in memory for the library page).
+    if (const auto& keeper = state.libraryKeeper; keeper != nullptr)
+        if (const auto reason = keeper->takeFailureToReport(); reason.isNotEmpty())
+            showMessage (FileMan::failureText (keeper->getFile(), reason));
+
+    // 9. Show the program and ask whether the instrument is there.
     editorPanel->refreshAll();
     editorPanel->getAppBar().setChannel (controller.getMidiChannel());
     controller.requestGlobals();
@@ -212,6 +218,16 @@ void MainComp::handleNotification (int32_t c)
             break;
         }
         case 0x21: stateEvent (c); break;
+        case 0x22:
+            // The bank image or settings file could not be written after a change: memory keeps it,
+            // the next change or the close tries again.
+            if (const auto failure = controller.takeWriteFailure(); ! failure.wasWritten())
+            {
+                const auto text = FileMan::failureText (failure.file, failure.reason);
+                if (messageBox == nullptr || ! messageBox->isVisible() || messageBox->getText() != text)
+                    showMessage (text);
+            }
+            break;
         default: break;
     }
 }

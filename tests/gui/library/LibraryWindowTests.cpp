@@ -871,7 +871,8 @@ TEST_F (LibraryPage, EveryChangeReachesTheDefaultFileSoon)
 
     // A second instance on the same file: each keeps what the other filed, and the removal in one
     // reaches the other.
-    LibClass other (*rig.processor, dialogs);
+    OstrelAudioProcessor second (MidiCntrState::Environment { rig.devices, rig.scratch.folder });
+    LibClass other (second, dialogs);
     other.setSize (kPageWidth, kPageHeight);
     other.readDefaultLibrary();
     EXPECT_EQ (recordsOf (other.getStore()), std::vector<Record> { kB });

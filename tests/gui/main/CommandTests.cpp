@@ -498,6 +498,30 @@ TEST (Commands, MidiSetupSaysWhenItsFilesCannotBeWritten)
     EXPECT_TRUE (rig.controller().getFolder().portsFile().existsAsFile());
 }
 
+// The bank image file cannot be written after a change (a folder stands where it belongs): the
+// editor says which file and why, and an editor opened later says so too.
+TEST (Commands, ABankFileThatCannotBeWrittenIsTold)
+{
+    CommandRig rig;
+    auto& controller = rig.controller();
+    const auto blocked = controller.getFolder().bankFile();
+    ASSERT_TRUE (blocked.createDirectory());
+    const auto expected = "Could not write " + blocked.getFileName() + ": a folder has that name";
+
+    controller.putSlot (1, 2, named ("Not On Disk", 9));
+    controller.writePendingFiles();
+    ASSERT_TRUE (GuiRig::pumpUntil ([&] { return rig.main->getMessageBox() != nullptr; }, 2000));
+    EXPECT_EQ (rig.main->getMessageBox()->getText(), expected);
+
+    rig.main.reset(); // no editor while it fails again
+    controller.putSlot (1, 3, named ("Not On Disk Either", 8));
+    controller.writePendingFiles();
+    rig.main = std::make_unique<MainComp> (*rig.processor);
+    ASSERT_TRUE (GuiRig::pumpUntil ([&] { return rig.main->getMessageBox() != nullptr; }, 2000));
+    EXPECT_EQ (rig.main->getMessageBox()->getText(), expected);
+    EXPECT_EQ (controller.getSlotName (1, 3), "Not On Disk Either");
+}
+
 // A right click on a program of the bank list opens its menu and leaves the edit alone; a left click
 // plays the program.
 TEST (Commands, ARightClickOnABankRowOnlyOpensItsMenu)
