@@ -377,6 +377,13 @@ TEST (SettingsFiles, EveryBankChangeReachesTheFileWithoutClosing)
               c.startChainedTransfer (MidiCntrState::kReceiveBank, 1);
               c.receiveProgramDump (ProgramDump::programDump (record, 1, 0));
           } },
+        { "a bank initialisation written, then undone",
+          [] (MidiCntrState& c) {
+              c.changeBanks (ProgramHistory::Action::ofBank (ProgramHistory::Action::bankInitialise, 3), { 3 },
+                             [&c] { c.withBank (3, [] (Bank_Program& b) { b.reset (false); }); });
+              c.writePendingFiles();
+              ASSERT_TRUE (c.undoProgramEdit().banksChanged);
+          } },
     };
     for (const auto& k : cases)
     {
