@@ -25,31 +25,12 @@ std::unordered_map<std::string_view, int> countsOf (const LibraryKeeper::Bytes& 
 
 void append (LibraryKeeper::Bytes& to, std::string_view record) { to.insert (to.end(), record.begin(), record.end()); }
 
-// Reading, merging and writing the file is one step: two instances doing it at once would each miss
-// the other's addition and later take it for a removal. Instances in one process take turns here,
-// instances in other processes through a lock file (best effort: a stuck lock is waited for a while).
+// Instances of this process take turns on the file here (see SharedFileTurn).
 std::mutex& turnsInThisProcess()
 {
     static std::mutex turns;
     return turns;
 }
-
-struct FileTurn
-{
-    explicit FileTurn (const juce::File& file)
-        : lock ("ostrel-library-" + juce::String::toHexString (file.getFullPathName().hashCode64()))
-    {
-        locked = lock.enter (2000);
-    }
-    ~FileTurn()
-    {
-        if (locked)
-            lock.exit();
-    }
-    std::lock_guard<std::mutex> inProcess { turnsInThisProcess() };
-    juce::InterProcessLock lock;
-    bool locked = false;
-};
 } // namespace
 
 LibraryKeeper::Merge LibraryKeeper::merge (const Bytes& ours, const Bytes& base, const Bytes& theirs)
@@ -238,7 +219,7 @@ LibraryKeeper::Outcome LibraryKeeper::work (Job& current, Bytes* mergedOut)
         knownNow = known;
     }
 
-    const FileTurn turn (file);
+    const SharedFileTurn turn (file, "ostrel-library-", turnsInThisProcess());
 
     // Another instance wrote the file since this one last read or wrote it: take in its changes.
     juce::MemoryBlock content;

@@ -39,3 +39,16 @@ bool writeAtomically (const juce::File& file, const juce::MemoryBlock& block)
 {
     return writeAtomically (file, block.getData(), block.getSize());
 }
+
+SharedFileTurn::SharedFileTurn (const juce::File& file, const juce::String& lockPrefix, std::mutex& turnsInThisProcess)
+    : inProcess (turnsInThisProcess),
+      lock (lockPrefix + juce::String::toHexString (file.getFullPathName().hashCode64()))
+{
+    locked = lock.enter (2000);
+}
+
+SharedFileTurn::~SharedFileTurn()
+{
+    if (locked)
+        lock.exit();
+}

@@ -5,31 +5,12 @@
 
 namespace
 {
-// Reading, merging and writing a shared file is one step: two instances doing it at once would each
-// miss the other's change. Instances in one process take turns here, instances in other processes
-// through a lock file (best effort: a stuck lock is waited for a while).
+// Instances of this process take turns on the file here (see SharedFileTurn).
 std::mutex& turnsInThisProcess()
 {
     static std::mutex turns;
     return turns;
 }
-
-struct FileTurn
-{
-    explicit FileTurn (const juce::File& file)
-        : lock ("ostrel-settings-" + juce::String::toHexString (file.getFullPathName().hashCode64()))
-    {
-        locked = lock.enter (2000);
-    }
-    ~FileTurn()
-    {
-        if (locked)
-            lock.exit();
-    }
-    std::lock_guard<std::mutex> inProcess { turnsInThisProcess() };
-    juce::InterProcessLock lock;
-    bool locked = false;
-};
 } // namespace
 
 SettingsKeeper::Bytes SettingsKeeper::merge (const Bytes& ours, const Bytes& base, const Bytes& theirs,
@@ -175,7 +156,7 @@ juce::Result SettingsKeeper::writeOne (size_t which, bool report)
 
 juce::Result SettingsKeeper::writeMerged (KeptFile& kept)
 {
-    const FileTurn turn (kept.file);
+    const SharedFileTurn turn (kept.file, "ostrel-settings-", turnsInThisProcess());
 
     const auto ours = kept.snapshot();
     Bytes theirs;
