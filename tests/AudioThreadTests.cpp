@@ -186,6 +186,8 @@ TEST (AudioThread, HostValuesProgramChangesAndBlocksNeitherLockNorAllocate)
     for (int waited = 0; ! landed() && waited < 5000; ++waited)
         std::this_thread::sleep_for (std::chrono::milliseconds (1));
     EXPECT_TRUE (landed()) << "the host's values never reached the program";
+    // The worker stores a value before it sends it: let its round end before asking the instrument.
+    c.applyHandedOver();
 
     ASSERT_TRUE (standIn.waitUntilIdle());
     const auto theirs = standIn.getEditBuffer();
