@@ -8,19 +8,19 @@ const std::vector<FileMan::Mode>& modes()
 {
     static const juce::String fxb = ".fxb", fxp = ".fxp";
     static const std::vector<FileMan::Mode> table = {
-        { 1, false, "Load Single Prophet 12 Program", { "*.p12p", "*.syx" } },
-        { 3, false, "Load Prophet 12 Program Bank", { "*.p12b", "*.syx" } },
-        { 4, false, "Load Program 12 Library", { "*.p12l", "*.p12b", "*.syx" } },
-        { 10, false, "Load FX Preset Bank", { "*" + fxb } },
-        { 11, false, "Load FX Preset", { "*" + fxp } },
-        { 101, true, "Save Prophet 12 Program", { "*.p12p" } },
-        { 102, true, "Save Prophet 12 Program as SysEx", { "*.syx" } },
-        { 103, true, "Save Prophet 12 Program Bank", { "*.p12b" } },
-        { 104, true, "Save Prophet 12 Program Library", { "*.p12l" } },
-        { 105, true, "Save Prophet 12 Program Bank as SysEx", { "*.syx" } },
-        { 106, true, "Export Library Programs as SysEx", { "*.syx" } },
-        { 110, true, "Save FX Preset Bank", { "*" + fxb } },
-        { 111, true, "Save FX Preset", { "*" + fxp } },
+        { FileMan::openProgram, false, "Load Single Prophet 12 Program", { "*.p12p", "*.syx" } },
+        { FileMan::openBank, false, "Load Prophet 12 Program Bank", { "*.p12b", "*.syx" } },
+        { FileMan::openLibrary, false, "Load Program 12 Library", { "*.p12l", "*.p12b", "*.syx" } },
+        { FileMan::openFxBank, false, "Load FX Preset Bank", { "*" + fxb } },
+        { FileMan::openFxPreset, false, "Load FX Preset", { "*" + fxp } },
+        { FileMan::saveProgram, true, "Save Prophet 12 Program", { "*.p12p" } },
+        { FileMan::saveProgramSysEx, true, "Save Prophet 12 Program as SysEx", { "*.syx" } },
+        { FileMan::saveBank, true, "Save Prophet 12 Program Bank", { "*.p12b" } },
+        { FileMan::saveLibrary, true, "Save Prophet 12 Program Library", { "*.p12l" } },
+        { FileMan::saveBankSysEx, true, "Save Prophet 12 Program Bank as SysEx", { "*.syx" } },
+        { FileMan::exportLibrarySysEx, true, "Export Library Programs as SysEx", { "*.syx" } },
+        { FileMan::saveFxBank, true, "Save FX Preset Bank", { "*" + fxb } },
+        { FileMan::saveFxPreset, true, "Save FX Preset", { "*" + fxp } },
     };
     return table;
 }
@@ -85,7 +85,7 @@ void FileMan::choose (int modeId, const juce::String& suggestedName, std::functi
 
 void FileMan::loadSingleProgram (std::function<void (bool)> done)
 {
-    choose (1, {}, [this, done = std::move (done)] (bool chosen) {
+    choose (openProgram, {}, [this, done = std::move (done)] (bool chosen) {
         if (! chosen)
         {
             done (false);
@@ -100,7 +100,7 @@ void FileMan::loadSingleProgram (std::function<void (bool)> done)
 
 void FileMan::loadProgramBank (std::function<void (bool)> done)
 {
-    choose (3, {}, [this, done = std::move (done)] (bool chosen) {
+    choose (openBank, {}, [this, done = std::move (done)] (bool chosen) {
         if (! chosen)
         {
             done (false);

@@ -16,6 +16,25 @@
 class FileMan
 {
 public:
+    // The chooser modes. Their numbers are the ones the library page's file menus and the stored
+    // dialog settings use; "open" modes read, "save" modes write.
+    enum ModeId : int
+    {
+        openProgram = 1,
+        openBank = 3,
+        openLibrary = 4,
+        openFxBank = 10,
+        openFxPreset = 11,
+        saveProgram = 101,
+        saveProgramSysEx = 102,
+        saveBank = 103,
+        saveLibrary = 104,
+        saveBankSysEx = 105,
+        exportLibrarySysEx = 106,
+        saveFxBank = 110,
+        saveFxPreset = 111,
+    };
+
     struct Mode
     {
         int id;
@@ -23,9 +42,7 @@ public:
         const char* title;
         juce::StringArray patterns;
     };
-    // The chooser modes: 1, 3, 4, 10, 11 open; 101, 103, 104, 110, 111 save; and the SysEx saves
-    // 102 (a program), 105 (a bank) and 106 (library programs). nullptr for others. The dialogs
-    // that open programs also take ".syx" files.
+    // The mode of `id`, nullptr for others. The dialogs that open programs also take ".syx" files.
     static const Mode* modeFor (int id);
 
     FileMan (std::shared_ptr<FileDialogs> dialogs, juce::File saveFolder);
@@ -35,9 +52,9 @@ public:
     void choose (int mode, const juce::String& suggestedName, std::function<void (bool)> done,
                  const juce::String& title = {});
 
-    // Mode 1, then the file's first whole program or edit-buffer dump into getProgram().
+    // openProgram, then the file's first whole program or edit-buffer dump into getProgram().
     void loadSingleProgram (std::function<void (bool)> done);
-    // Mode 3, then the file's first 99 whole dumps of either kind into getBankDumps().
+    // openBank, then the file's first 99 whole dumps of either kind into getBankDumps().
     void loadProgramBank (std::function<void (bool)> done);
     // A save dialog of `mode`, then the bytes written to the chosen file. The dialog suggests the
     // name with the mode's extension; when the extension is appended to the name typed and that file

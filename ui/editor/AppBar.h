@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/editor/CommandIds.h"
 #include "ui/look/StsBut.h"
 #include "ui/look/StsLabel.h"
 #include "ui/look/WinMovCan.h"
@@ -25,8 +26,9 @@ public:
         { "DELAY", 6 }, { "LFO", 7 }, { "UNISON", 8 }, { "AUX ENV", 9 }, { "MODS", 10 }, { "ARP", 11 },
     };
     static constexpr ButtonRow kFunctionButtons[] = {
-        { "BANKS", 99 }, { "FILE", 75 }, { "EDIT", 73 }, { "MIDI", 77 }, { "SEND", 701 }, { "RECV", 71 },
-        { "WRITE", 969 },
+        { "BANKS", CommandId::banks },   { "FILE", CommandId::fileMenu }, { "EDIT", CommandId::editMenu },
+        { "MIDI", CommandId::midiSetup }, { "SEND", CommandId::sendMenu }, { "RECV", CommandId::receive },
+        { "WRITE", CommandId::write },
     };
     // clang-format on
     static constexpr int kNumPageButtons = (int) std::size (kPageButtons);
