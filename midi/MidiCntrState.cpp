@@ -1070,12 +1070,13 @@ bool coveredByRefresh (int32_t code)
 {
     if (Notification::channelEvent (code).has_value())
         return true;
-    switch ((uint32_t) code >> 24)
+    using Kind = Notification::Kind;
+    switch (Notification::decode (code).kind)
     {
-        case 0x10:
-        case 0x11:
-        case 0x1A:
-        case 0x1B: return true;
+        case Kind::parameterChanged:
+        case Kind::programReplaced:
+        case Kind::sliderChanged:
+        case Kind::sliderLatchChanged: return true;
         default: return false;
     }
 }
