@@ -12,6 +12,7 @@ struct VoiceItem
     int page;
 };
 
+// The "Voice Parameters " submenu: item id, text, page shown.
 // clang-format off
 constexpr VoiceItem voiceItems[] = {
     { 101, "OSCILLATORS            [1] ",  1 },
@@ -39,27 +40,27 @@ juce::String pasteText (const juce::String& clipboardName, bool clipboardFull)
 juce::PopupMenu sendMenu (const juce::String& currentName, const juce::String& slotName)
 {
     juce::PopupMenu m;
-    m.addItem (1, "Current Preset: " + currentName);
-    m.addItem (2, "FX Bank Preset: " + slotName);
+    m.addItem (SendItem::currentProgram, "Current Preset: " + currentName);
+    m.addItem (SendItem::slotProgram, "FX Bank Preset: " + slotName);
     return m;
 }
 
 juce::PopupMenu fileMenu (const juce::String& currentName)
 {
     juce::PopupMenu m;
-    m.addItem (1, "Load Single Program");
-    m.addItem (2, "Save " + currentName);
-    m.addItem (kSaveAsSysExItem, saveAsSysExText());
+    m.addItem (FileItem::loadProgram, "Load Single Program");
+    m.addItem (FileItem::saveProgram, "Save " + currentName);
+    m.addItem (FileItem::saveProgramAsSysEx, saveAsSysExText());
     m.addSeparator();
-    m.addItem (3, "About");
+    m.addItem (FileItem::about, "About");
     return m;
 }
 
 juce::PopupMenu editMenu (const juce::String& currentName, const juce::String& clipboardName, bool clipboardFull)
 {
     juce::PopupMenu m;
-    m.addItem (1, "Copy Program: " + currentName);
-    m.addItem (2, pasteText (clipboardName, clipboardFull));
+    m.addItem (EditItem::copy, "Copy Program: " + currentName);
+    m.addItem (EditItem::paste, pasteText (clipboardName, clipboardFull));
     m.addSeparator();
     juce::PopupMenu voice;
     for (const auto& item : voiceItems)
@@ -73,9 +74,9 @@ juce::KeyPress shortcutOf (int item)
     const auto command = juce::ModifierKeys::commandModifier;
     switch (item)
     {
-        case kUndoItem: return juce::KeyPress ('z', command, 0);
-        case kRedoItem: return juce::KeyPress ('z', command | juce::ModifierKeys::shiftModifier, 0);
-        case kCompareItem: return juce::KeyPress ('e', command, 0);
+        case EditItem::undo: return juce::KeyPress ('z', command, 0);
+        case EditItem::redo: return juce::KeyPress ('z', command | juce::ModifierKeys::shiftModifier, 0);
+        case EditItem::compare: return juce::KeyPress ('e', command, 0);
         default: return {};
     }
 }
@@ -92,12 +93,12 @@ void addHistoryItems (juce::PopupMenu& m, const juce::String& undoText, const ju
         m.addItem (std::move (item));
     };
     m.addSeparator();
-    add (kUndoItem, undoText.isEmpty() ? "Undo" : "Undo " + undoText, undoText.isNotEmpty(), false);
-    add (kRedoItem, redoText.isEmpty() ? "Redo" : "Redo " + redoText, redoText.isNotEmpty(), false);
-    add (kCompareItem, "Compare with Stored Program", canCompare || comparing, comparing);
+    add (EditItem::undo, undoText.isEmpty() ? "Undo" : "Undo " + undoText, undoText.isNotEmpty(), false);
+    add (EditItem::redo, redoText.isEmpty() ? "Redo" : "Redo " + redoText, redoText.isNotEmpty(), false);
+    add (EditItem::compare, "Compare with Stored Program", canCompare || comparing, comparing);
 }
 
-void addExploreItem (juce::PopupMenu& m, bool open) { m.addItem (kExploreItem, "Explore...", true, open); }
+void addExploreItem (juce::PopupMenu& m, bool open) { m.addItem (EditItem::explore, "Explore...", true, open); }
 
 int pageForVoiceItem (int id)
 {
@@ -110,7 +111,7 @@ int pageForVoiceItem (int id)
 juce::PopupMenu channelMenu (int currentChannel)
 {
     juce::PopupMenu m;
-    for (int n = 1; n <= 16; ++n)
+    for (int n = ChannelItem::first; n <= ChannelItem::last; ++n)
         m.addItem (n, "Channel " + juce::String (n), true, n == currentChannel);
     return m;
 }
@@ -120,22 +121,22 @@ juce::PopupMenu programPicker (const juce::StringArray& bankNames, int currentBa
 {
     juce::PopupMenu m;
     for (int b = 0; b < bankNames.size(); ++b)
-        m.addItem (kPickerBankBase + b, bankNames[b], true, b == currentBank);
+        m.addItem (PickerItem::firstBank + b, bankNames[b], true, b == currentBank);
     m.addSeparator();
     for (int p = 0; p < programNames.size(); ++p)
-        m.addItem (kPickerProgramBase + p, programNames[p], true, p == currentProgram);
+        m.addItem (PickerItem::firstProgram + p, programNames[p], true, p == currentProgram);
     return m;
 }
 
 juce::PopupMenu slotProgramMenu (const juce::String& slotName, const juce::String& clipboardName, bool clipboardFull)
 {
     juce::PopupMenu m;
-    m.addItem (1, "Copy Program: " + slotName);
-    m.addItem (2, pasteText (clipboardName, clipboardFull));
+    m.addItem (SlotItem::copy, "Copy Program: " + slotName);
+    m.addItem (SlotItem::paste, pasteText (clipboardName, clipboardFull));
     m.addSeparator();
-    m.addItem (3, "Save " + slotName);
-    m.addItem (kSaveAsSysExItem, saveAsSysExText());
-    m.addItem (4, "Load Program ");
+    m.addItem (SlotItem::save, "Save " + slotName);
+    m.addItem (SlotItem::saveAsSysEx, saveAsSysExText());
+    m.addItem (SlotItem::load, "Load Program ");
     return m;
 }
 
@@ -143,7 +144,7 @@ juce::PopupMenu categoryMenu (int currentCategory)
 {
     juce::PopupMenu m;
     for (int c = 0; c < kCategories; ++c)
-        m.addItem (c + 1, ParDes::categoryText (c), true, c == currentCategory);
+        m.addItem (CategoryItem::first + c, ParDes::categoryText (c), true, c == currentCategory);
     return m;
 }
 
@@ -151,12 +152,12 @@ juce::PopupMenu presetsMenu (int currentBank)
 {
     juce::PopupMenu m, factory;
     for (int n = 1; n <= 4; ++n)
-        factory.addItem (99 + n, "User Bank " + juce::String (n));
+        factory.addItem (PresetsItem::firstFactoryTarget + n - 1, "User Bank " + juce::String (n));
     m.addSubMenu ("Load Factory Presets to", factory);
     if (currentBank >= 0 && currentBank <= 3)
     {
         m.addSeparator();
-        m.addItem (99, "Initialize User Program Bank " + juce::String (currentBank + 1));
+        m.addItem (PresetsItem::initialiseUserBank, "Initialize User Program Bank " + juce::String (currentBank + 1));
     }
     return m;
 }
@@ -166,9 +167,9 @@ juce::PopupMenu bankFileMenu (const juce::StringArray& userBankNames)
     juce::PopupMenu m, load, save, saveSysEx;
     for (int b = 0; b < userBankNames.size(); ++b)
     {
-        load.addItem (100 + b, userBankNames[b]);
-        save.addItem (200 + b, userBankNames[b]);
-        saveSysEx.addItem (kSaveBankAsSysExBase + b, userBankNames[b]);
+        load.addItem (BankFileItem::firstLoad + b, userBankNames[b]);
+        save.addItem (BankFileItem::firstSave + b, userBankNames[b]);
+        saveSysEx.addItem (BankFileItem::firstSaveAsSysEx + b, userBankNames[b]);
     }
     m.addSubMenu ("Load Program Bank To Bank ", load);
     m.addSeparator();

@@ -17,13 +17,13 @@ TEST (ExploreMenu, OpensThePanelOverTheEditorPageAndLeavesTheKeyboardFree)
     main.openMenu (MainComp::Menu::edit, &editor);
     const auto edit = menuItems (main.getLastMenu());
     ASSERT_GE (edit.size(), 4u);
-    EXPECT_EQ (edit[edit.size() - 4].first, EditorMenus::kUndoItem);
-    EXPECT_EQ (edit[edit.size() - 2].first, EditorMenus::kCompareItem);
-    EXPECT_EQ (edit.back(), std::make_pair (EditorMenus::kExploreItem, juce::String ("Explore...")));
+    EXPECT_EQ (edit[edit.size() - 4].first, EditorMenus::EditItem::undo);
+    EXPECT_EQ (edit[edit.size() - 2].first, EditorMenus::EditItem::compare);
+    EXPECT_EQ (edit.back(), std::make_pair ((int) EditorMenus::EditItem::explore, juce::String ("Explore...")));
     juce::PopupMenu::dismissAllActiveMenus();
     GuiRig::pump (30);
 
-    main.menuChosen (MainComp::Menu::edit, EditorMenus::kExploreItem);
+    main.menuChosen (MainComp::Menu::edit, EditorMenus::EditItem::explore);
     auto* panel = main.getExplorePanel();
     ASSERT_NE (panel, nullptr);
     EXPECT_TRUE (panel->isVisible());

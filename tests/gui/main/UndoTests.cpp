@@ -143,7 +143,7 @@ TEST (Undo, CompareFromTheMenuAndCtrlEShowsOnTheLcd)
     EXPECT_TRUE (lcd.isEditedMarkShown());
     const auto edit = rig.controller().getCurrentProgram();
 
-    rig.main().menuChosen (MainComp::Menu::edit, EditorMenus::kCompareItem);
+    rig.main().menuChosen (MainComp::Menu::edit, EditorMenus::EditItem::compare);
     rig.settle();
     GuiRig::pump (50);
     EXPECT_TRUE (lcd.isCompareShown());
@@ -172,11 +172,11 @@ TEST (Undo, TheEditMenuShowsTheKeys)
         if (! it.getItem().isSeparator)
             items[it.getItem().itemID] = it.getItem();
     ASSERT_EQ (items.size(), 3u);
-    EXPECT_EQ (items[EditorMenus::kUndoItem].text, "Undo A Level 1");
-    EXPECT_EQ (items[EditorMenus::kRedoItem].text, "Redo");
-    EXPECT_FALSE (items[EditorMenus::kRedoItem].isEnabled);
-    EXPECT_EQ (items[EditorMenus::kCompareItem].text, "Compare with Stored Program");
-    for (const int id : { EditorMenus::kUndoItem, EditorMenus::kRedoItem, EditorMenus::kCompareItem })
+    EXPECT_EQ (items[EditorMenus::EditItem::undo].text, "Undo A Level 1");
+    EXPECT_EQ (items[EditorMenus::EditItem::redo].text, "Redo");
+    EXPECT_FALSE (items[EditorMenus::EditItem::redo].isEnabled);
+    EXPECT_EQ (items[EditorMenus::EditItem::compare].text, "Compare with Stored Program");
+    for (const int id : { EditorMenus::EditItem::undo, EditorMenus::EditItem::redo, EditorMenus::EditItem::compare })
     {
         const auto key = EditorMenus::shortcutOf (id);
         EXPECT_EQ (items[id].shortcutKeyDescription, key.getTextDescriptionWithIcons()) << id;
