@@ -173,7 +173,7 @@ void EditorPanel::refreshLcd()
 {
     auto& c = owner.getController();
     const auto record = c.getShownProgram();
-    const int category = record[426];
+    const int category = record[ProgramDump::kCategoryOffset];
     lcd.setProgram (c.getCurrentBank(), c.getCurrentProgramNumber(), category,
                     ProgramDump::readName (record.data(), ProgramDump::NameVariant::slot),
                     ParDes::categoryText (category), ProgramDump::abModeText (record.data()),

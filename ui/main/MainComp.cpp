@@ -1,7 +1,7 @@
 #include "ui/main/MainComp.h"
-#include "midi/NotificationCodes.h"
 #include "model/ParameterTable.h"
 #include "plugin/OstrelAudioProcessor.h"
+#include "ui/editor/CommandIds.h"
 #include "ui/main/EditorMenus.h"
 
 namespace
@@ -10,18 +10,6 @@ constexpr int kTopBand = EditorPanel::kTopBand;
 constexpr int kBankViewBottom = 20; // the bank panel stops this much above the component's foot
 constexpr int kMinKeyboardHeight = 50;
 const juce::String kOnLine = "DSI:  PROPHET 12 KBD ON-LINE", kOffLine = "OFF-LINE";
-
-// The page commands of the play panel and the global panel: 0x210002D7.. show pages.
-int pageForCommand (int command)
-{
-    if (command >= 0x2D7 && command <= 0x2DD)
-        return command - 0x2D7 + 1;
-    if (command == 0x2DE)
-        return 10;
-    if (command == 0x2DF)
-        return 11;
-    return -1;
-}
 
 // The work area of the display the component is on (most of it, when it spans two).
 juce::Rectangle<int> displayArea (const juce::Component& c)
@@ -168,18 +156,16 @@ void MainComp::handleNotification (int32_t c)
     // Channel messages first: on channel 16 their kind bytes are not those of channels 1..15.
     if (const auto event = Notification::channelEvent (c))
     {
-        if (event->status == 0xB0 && ((event->data >> 7) & 0x7F) == 1)
-            keyboard->getModWheel().setValue (event->data & 0x7F, false);
-        else if (event->status == 0xE0)
-            keyboard->getPitchWheel().setValue ((event->data >> 7) & 0x7F, false);
-        return; // notes are played by the instrument, not shown
+        showChannelEvent (*event);
+        return;
     }
 
-    const int kind = (int) ((uint32_t) c >> 24);
-    switch (kind)
+    using Kind = Notification::Kind;
+    const auto n = Notification::decode (c);
+    switch (n.kind)
     {
-        case 0x10: editorPanel->routeValue ((c >> 8) & 0x7FF, c & 0xFF, false); break;
-        case 0x11:
+        case Kind::parameterChanged: editorPanel->routeValue (n.position, n.value, false); break;
+        case Kind::programReplaced:
             editorPanel->refreshAll();
             if (awaitingReceive && controller.getCurrentPlace().origin.kind == ProgramHistory::Origin::editBuffer)
             {
@@ -187,56 +173,73 @@ void MainComp::handleNotification (int32_t c)
                 say (Feedback::kReceived);
             }
             break;
-        case 0x12:
-        case 0x13:
-            presenceText = kind == 0x12 ? kOnLine : kOffLine;
-            // A message being shown stays its while; the presence comes back after it.
-            if (! sayingSomething)
-                keyboard->setStatusText (presenceText);
-            keyboard->repaint (20, 0, 200, 20);
-            if (midiSetup != nullptr)
-                midiSetup->setStatusText (kind == 0x12 ? kOnLine : kOffLine);
-            break;
-        case 0x16: finishTransfer(); break;
-        case 0x17:
+        case Kind::globalsReceived: showPresence (true); break;
+        case Kind::globalsRequested: showPresence (false); break;
+        case Kind::bankReceiveFinished: finishTransfer(); break;
+        case Kind::bankReceiveProgress:
             if (progressOverlay != nullptr)
-                progressOverlay->setProgress (c & 0xFF, Transfers::progressLabel ((c >> 8) & 0xFF, c & 0xFF));
+                progressOverlay->setProgress (n.program, Transfers::progressLabel (n.bank, n.program));
             break;
-        case 0x19: bankPanel->refresh(); break;
-        case 0x1B:
-            editorPanel->showSliderLatch (Notification::sub (c) == 0 ? ParameterTable::kSliderLatch1
-                                                                     : ParameterTable::kSliderLatch2);
-            [[fallthrough]];
-        case 0x1A:
-        {
-            auto& sliders = editorPanel->getGroup (0, 0);
-            for (int which = 1; which <= 2; ++which)
-                if (auto* slider = sliders.getSlider (which))
-                    slider->repaint();
-            if (auto* pad = sliders.getPad())
-                pad->repaint();
+        case Kind::bankChanged: bankPanel->refresh(); break;
+        case Kind::sliderLatchChanged:
+            editorPanel->showSliderLatch (n.sub == 0 ? ParameterTable::kSliderLatch1 : ParameterTable::kSliderLatch2);
+            repaintSliders();
             break;
-        }
-        case 0x21: stateEvent (c); break;
-        case 0x22:
-            // The bank image or settings file could not be written after a change: memory keeps it,
-            // the next change or the close tries again.
-            if (const auto failure = controller.takeWriteFailure(); ! failure.wasWritten())
-            {
-                const auto text = FileMan::failureText (failure.file, failure.reason);
-                if (messageBox == nullptr || ! messageBox->isVisible() || messageBox->getText() != text)
-                    showMessage (text);
-            }
-            break;
-        default: break;
+        case Kind::sliderChanged: repaintSliders(); break;
+        case Kind::editorCommand: stateEvent (c); break;
+        case Kind::fileNotWritten: reportFileNotWritten(); break;
+        case Kind::none: break;
+    }
+}
+
+void MainComp::showChannelEvent (const Notification::ChannelEvent& event)
+{
+    // Notes are played by the instrument, not shown; the wheels follow.
+    if (event.status == 0xB0 && ((event.data >> 7) & 0x7F) == 1)
+        keyboard->getModWheel().setValue (event.data & 0x7F, false);
+    else if (event.status == 0xE0)
+        keyboard->getPitchWheel().setValue ((event.data >> 7) & 0x7F, false);
+}
+
+void MainComp::showPresence (bool onLine)
+{
+    presenceText = onLine ? kOnLine : kOffLine;
+    // A message being shown stays its while; the presence comes back after it.
+    if (! sayingSomething)
+        keyboard->setStatusText (presenceText);
+    keyboard->repaint (20, 0, 200, 20);
+    if (midiSetup != nullptr)
+        midiSetup->setStatusText (presenceText);
+}
+
+void MainComp::repaintSliders()
+{
+    auto& sliders = editorPanel->getGroup (0, 0);
+    for (int which = 1; which <= 2; ++which)
+        if (auto* slider = sliders.getSlider (which))
+            slider->repaint();
+    if (auto* pad = sliders.getPad())
+        pad->repaint();
+}
+
+void MainComp::reportFileNotWritten()
+{
+    // The bank image or settings file could not be written after a change: memory keeps it, the next
+    // change or the close tries again.
+    if (const auto failure = controller.takeWriteFailure(); ! failure.wasWritten())
+    {
+        const auto text = FileMan::failureText (failure.file, failure.reason);
+        if (messageBox == nullptr || ! messageBox->isVisible() || messageBox->getText() != text)
+            showMessage (text);
     }
 }
 
 void MainComp::stateEvent (int code)
 {
-    if (((uint32_t) code >> 24) != 0x21)
+    const auto n = Notification::decode (code);
+    if (n.kind != Notification::Kind::editorCommand)
         return;
-    const int page = pageForCommand (code & 0xFFFFFF);
+    const int page = CommandId::pageForCommand (n.command);
     if (page > 0)
         editorPanel->showPage (page);
 }
@@ -245,26 +248,29 @@ void MainComp::stateEvent (int code)
 
 void MainComp::performCommand (int id)
 {
+    // The panels that replace the page do not open over the write dialog.
+    const bool writing = writeDialog != nullptr;
+    auto* button = editorPanel->getAppBar().findFunctionButton (id);
     switch (id)
     {
-        case 99:
-            if (writeDialog == nullptr)
+        case CommandId::banks:
+            if (! writing)
                 toggleBankView();
             break;
-        case 77:
-            if (writeDialog == nullptr)
+        case CommandId::midiSetup:
+            if (! writing)
                 toggleMidiSetup();
             break;
-        case 71: receiveEditBuffer(); break;
-        case kSendCurrentProgram: Transfers::sendCurrentProgram (controller); break;
-        case 969: toggleWriteDialog(); break;
-        case kToggleAbout:
-            if (writeDialog == nullptr)
+        case CommandId::receive: receiveEditBuffer(); break;
+        case CommandId::sendCurrentProgram: Transfers::sendCurrentProgram (controller); break;
+        case CommandId::write: toggleWriteDialog(); break;
+        case CommandId::toggleAbout:
+            if (! writing)
                 toggleAbout();
             break;
-        case 75: openMenu (Menu::file, editorPanel->getAppBar().findFunctionButton (75)); break;
-        case 73: openMenu (Menu::edit, editorPanel->getAppBar().findFunctionButton (73)); break;
-        case 701: openMenu (Menu::send, editorPanel->getAppBar().findFunctionButton (701)); break;
+        case CommandId::fileMenu: openMenu (Menu::file, button); break;
+        case CommandId::editMenu: openMenu (Menu::edit, button); break;
+        case CommandId::sendMenu: openMenu (Menu::send, button); break;
         default: break;
     }
 }
@@ -298,10 +304,10 @@ juce::PopupMenu MainComp::buildMenu (Menu which)
         case Menu::programPicker:
         {
             juce::StringArray banks, programs;
-            for (int b = 0; b < 4; ++b)
+            for (int b = 0; b < ProgramDump::kUserBanks; ++b)
                 banks.add (controller.getBankName (b));
-            const int bank = juce::jlimit (0, 7, controller.getCurrentBank());
-            for (int p = 0; p < 99; ++p)
+            const int bank = juce::jlimit (0, MidiCntrState::kBanks - 1, controller.getCurrentBank());
+            for (int p = 0; p < ProgramDump::kProgramsPerBank; ++p)
                 programs.add (controller.getSlotName (bank, p));
             return EditorMenus::programPicker (banks, controller.getCurrentBank(), programs,
                                                controller.getCurrentProgramNumber());
@@ -309,13 +315,14 @@ juce::PopupMenu MainComp::buildMenu (Menu which)
         case Menu::slotProgram:
             return EditorMenus::slotProgramMenu (controller.getSlotName (menuBank, menuSlot), clipName(),
                                                  clipboardFull);
-        case Menu::slotCategory: return EditorMenus::categoryMenu (controller.getSlot (menuBank, menuSlot)[426]);
-        case Menu::lcdCategory: return EditorMenus::categoryMenu (current[426]);
+        case Menu::slotCategory:
+            return EditorMenus::categoryMenu (controller.getSlot (menuBank, menuSlot)[ProgramDump::kCategoryOffset]);
+        case Menu::lcdCategory: return EditorMenus::categoryMenu (current[ProgramDump::kCategoryOffset]);
         case Menu::presets: return EditorMenus::presetsMenu (controller.getCurrentBank());
         case Menu::bankFile:
         {
             juce::StringArray names;
-            for (int b = 0; b < 4; ++b)
+            for (int b = 0; b < ProgramDump::kUserBanks; ++b)
                 names.add (controller.getBankName (b));
             return EditorMenus::bankFileMenu (names);
         }
@@ -388,203 +395,258 @@ void MainComp::menuChosen (Menu which, int id)
 
     switch (which)
     {
-        case Menu::send:
-            if (id == 1)
-                Transfers::sendCurrentProgram (controller);
-            else if (id == 2)
-                controller.sendCurrentSlot();
-            break;
-
-        case Menu::file:
-            if (id == 1)
-            {
-                auto& files = newFileMan();
-                files.loadSingleProgram ([this, &files] (bool ok) {
-                    if (! ok)
-                    {
-                        reportNoProgram (files);
-                        return;
-                    }
-                    controller.setCurrentProgram (files.getProgram().getData(),
-                                                  ProgramHistory::Action::of (ProgramHistory::Action::file));
-                    Transfers::sendCurrentProgram (controller);
-                });
-            }
-            else if (id == 2 || id == EditorMenus::kSaveAsSysExItem)
-            {
-                const auto current = controller.getCurrentProgram();
-                saveFile (ProgramDump::editBufferDump (current), id == 2 ? 101 : 102,
-                          ProgramDump::readName (current.data(), ProgramDump::NameVariant::slot).trim());
-            }
-            else if (id == 3 && writeDialog == nullptr)
-            {
-                toggleAbout();
-            }
-            break;
-
-        case Menu::edit:
-            if (id == 1)
-            {
-                // The copy is also sent to the instrument's edit buffer, so both hold what was copied.
-                copyProgram (controller.getCurrentProgram());
-                Transfers::sendCurrentProgram (controller);
-            }
-            else if (id == 2 && clipboardFull)
-            {
-                controller.setCurrentProgram (clipboard.getData(),
-                                              ProgramHistory::Action::of (ProgramHistory::Action::paste));
-                Transfers::sendCurrentProgram (controller);
-            }
-            else if (id >= EditorMenus::kUndoItem && id <= EditorMenus::kCompareItem)
-            {
-                performHistoryCommand (id);
-            }
-            else if (id == EditorMenus::kExploreItem)
-            {
-                toggleExplorePanel();
-            }
-            else if (const int page = EditorMenus::pageForVoiceItem (id); page > 0)
-            {
-                editorPanel->showPage (page);
-            }
-            break;
-
-        case Menu::channel:
-            if (id >= 1 && id <= 16)
-            {
-                controller.setMidiChannel (id);
-                editorPanel->getAppBar().setChannel (id);
-            }
-            break;
-
-        case Menu::programPicker:
-        {
-            int bank = controller.getCurrentBank(), program = controller.getCurrentProgramNumber();
-            if (id >= EditorMenus::kPickerBankBase && id < EditorMenus::kPickerBankBase + 4)
-                bank = id - EditorMenus::kPickerBankBase;
-            else if (id >= EditorMenus::kPickerProgramBase && id < EditorMenus::kPickerProgramBase + 99)
-                program = id - EditorMenus::kPickerProgramBase;
-            else
-                break;
-            controller.selectProgram (juce::jmax (0, bank) * 99 + juce::jmax (0, program), true, true);
-            break;
-        }
-
-        case Menu::slotProgram:
-            if (id == 1)
-            {
-                copyProgram (controller.getSlot (menuBank, menuSlot));
-                Transfers::sendCurrentProgram (controller);
-            }
-            else if (id == 2 && clipboardFull)
-            {
-                controller.putSlot (menuBank, menuSlot, clipboard.getData());
-                controller.sendSysEx (ProgramDump::programDump (clipboard.getData(), menuBank, menuSlot));
-                afterBankChange();
-            }
-            else if (id == 3 || id == EditorMenus::kSaveAsSysExItem)
-            {
-                const auto bytes = controller.withBank (
-                    menuBank, [this] (Bank_Program& bank) { return FileMan::singleProgramFile (bank, menuSlot); });
-                saveFile (bytes, id == 3 ? 101 : 102, controller.getSlotName (menuBank, menuSlot).trim());
-            }
-            else if (id == 4)
-            {
-                auto& files = newFileMan();
-                const int bank = menuBank, slot = menuSlot;
-                files.loadSingleProgram ([this, &files, bank, slot] (bool ok) {
-                    if (! ok)
-                    {
-                        reportNoProgram (files);
-                        return;
-                    }
-                    const auto& record = files.getProgram().getData();
-                    controller.putSlot (bank, slot, record);
-                    controller.sendSysEx (ProgramDump::programDump (record, bank, slot));
-                    afterBankChange();
-                });
-            }
-            break;
-
-        case Menu::slotCategory:
-            if (id >= 1 && id <= 26)
-            {
-                auto record = controller.getSlot (menuBank, menuSlot);
-                record[426] = (uint8_t) (id - 1);
-                controller.putSlot (menuBank, menuSlot, record);
-                afterBankChange();
-            }
-            break;
-
-        case Menu::lcdCategory:
-            // The category lives in byte 426 of the program, which the LCD, the bank list and "WRITE"
-            // read. The instrument has no parameter for it: it travels with the next dump or write.
-            if (id >= 1 && id <= 26)
-            {
-                controller.storeValue (426, id - 1);
-                editorPanel->refreshLcd();
-            }
-            break;
-
-        case Menu::presets:
-        {
-            const int bank = controller.getCurrentBank();
-            if (bank < 0 || bank > 7)
-                break;
-            // Each replaces 99 programs at once: one undo step, named in the EDIT menu.
-            using Action = ProgramHistory::Action;
-            if (id >= 100 && id <= 103)
-                controller.changeBanks (
-                    Action::ofBank (Action::bankFactory, bank, id - 100), { bank }, [this, bank, id] {
-                        controller.withBank (bank, [id] (Bank_Program& b) { b.loadFactory (id - 100); });
-                    });
-            else if (id == 99 && bank <= 3)
-                controller.changeBanks (Action::ofBank (Action::bankInitialise, bank), { bank }, [this, bank] {
-                    controller.withBank (bank, [] (Bank_Program& b) { b.reset (false); });
-                });
-            else
-                break;
-            afterBankChange();
-            break;
-        }
-
-        case Menu::bankFile:
-            if (id >= 100 && id <= 103)
-            {
-                auto& files = newFileMan();
-                const int bank = id - 100;
-                files.loadProgramBank ([this, &files, bank] (bool ok) {
-                    if (! ok)
-                    {
-                        reportNoProgram (files);
-                        return;
-                    }
-                    controller.changeBanks (ProgramHistory::Action::ofBank (ProgramHistory::Action::bankFile, bank),
-                                            { bank }, [&] {
-                                                controller.withBank (bank, [&files] (Bank_Program& b) {
-                                                    FileMan::decodeBank (files.getBankDumps(), b);
-                                                });
-                                            });
-                    afterBankChange();
-                });
-            }
-            else if ((id >= 200 && id <= 203) ||
-                     (id >= EditorMenus::kSaveBankAsSysExBase && id < EditorMenus::kSaveBankAsSysExBase + 4))
-            {
-                const bool sysEx = id >= EditorMenus::kSaveBankAsSysExBase;
-                const int bank = id - (sysEx ? EditorMenus::kSaveBankAsSysExBase : 200);
-                const auto bytes =
-                    controller.withBank (bank, [bank] (Bank_Program& b) { return FileMan::programBankFile (b, bank); });
-                saveFile (bytes, sysEx ? 105 : 103, FileMan::suggestedBankName (bank));
-            }
-            break;
-
+        case Menu::send: sendMenuChosen (id); break;
+        case Menu::file: fileMenuChosen (id); break;
+        case Menu::edit: editMenuChosen (id); break;
+        case Menu::channel: channelMenuChosen (id); break;
+        case Menu::programPicker: programPickerChosen (id); break;
+        case Menu::slotProgram: slotProgramMenuChosen (id); break;
+        case Menu::slotCategory: slotCategoryChosen (id); break;
+        case Menu::lcdCategory: lcdCategoryChosen (id); break;
+        case Menu::presets: presetsMenuChosen (id); break;
+        case Menu::bankFile: bankFileMenuChosen (id); break;
         case Menu::transfer:
             if (auto chain = Transfers::chainForMenuId (id))
                 startTransfer (chain->mode, chain->firstBank);
             break;
-
         case Menu::none: break;
+    }
+}
+
+void MainComp::sendMenuChosen (int id)
+{
+    using namespace EditorMenus;
+    switch (id)
+    {
+        case SendItem::currentProgram: Transfers::sendCurrentProgram (controller); break;
+        case SendItem::slotProgram: controller.sendCurrentSlot(); break;
+        default: break;
+    }
+}
+
+void MainComp::fileMenuChosen (int id)
+{
+    using namespace EditorMenus;
+    switch (id)
+    {
+        case FileItem::loadProgram:
+        {
+            auto& files = newFileMan();
+            files.loadSingleProgram ([this, &files] (bool ok) {
+                if (! ok)
+                {
+                    reportNoProgram (files);
+                    return;
+                }
+                controller.setCurrentProgram (files.getProgram().getData(),
+                                              ProgramHistory::Action::of (ProgramHistory::Action::file));
+                Transfers::sendCurrentProgram (controller);
+            });
+            break;
+        }
+        case FileItem::saveProgram:
+        case FileItem::saveProgramAsSysEx:
+        {
+            const auto current = controller.getCurrentProgram();
+            saveFile (ProgramDump::editBufferDump (current),
+                      id == FileItem::saveProgram ? FileMan::saveProgram : FileMan::saveProgramSysEx,
+                      ProgramDump::readName (current.data(), ProgramDump::NameVariant::slot).trim());
+            break;
+        }
+        case FileItem::about:
+            if (writeDialog == nullptr)
+                toggleAbout();
+            break;
+        default: break;
+    }
+}
+
+void MainComp::editMenuChosen (int id)
+{
+    using namespace EditorMenus;
+    switch (id)
+    {
+        case EditItem::copy:
+            // The copy is also sent to the instrument's edit buffer, so both hold what was copied.
+            copyProgram (controller.getCurrentProgram());
+            Transfers::sendCurrentProgram (controller);
+            break;
+        case EditItem::paste:
+            if (! clipboardFull)
+                break;
+            controller.setCurrentProgram (clipboard.getData(),
+                                          ProgramHistory::Action::of (ProgramHistory::Action::paste));
+            Transfers::sendCurrentProgram (controller);
+            break;
+        case EditItem::undo:
+        case EditItem::redo:
+        case EditItem::compare: performHistoryCommand (id); break;
+        case EditItem::explore: toggleExplorePanel(); break;
+        default:
+            if (const int page = pageForVoiceItem (id); page > 0)
+                editorPanel->showPage (page);
+            break;
+    }
+}
+
+void MainComp::channelMenuChosen (int channel)
+{
+    if (channel < EditorMenus::ChannelItem::first || channel > EditorMenus::ChannelItem::last)
+        return;
+    controller.setMidiChannel (channel);
+    editorPanel->getAppBar().setChannel (channel);
+}
+
+void MainComp::programPickerChosen (int id)
+{
+    using EditorMenus::PickerItem::firstBank, EditorMenus::PickerItem::firstProgram;
+    int bank = controller.getCurrentBank(), program = controller.getCurrentProgramNumber();
+    if (id >= firstBank && id < firstBank + ProgramDump::kUserBanks)
+        bank = id - firstBank;
+    else if (id >= firstProgram && id < firstProgram + ProgramDump::kProgramsPerBank)
+        program = id - firstProgram;
+    else
+        return;
+    controller.selectProgram (juce::jmax (0, bank) * ProgramDump::kProgramsPerBank + juce::jmax (0, program), true,
+                              true);
+}
+
+void MainComp::slotProgramMenuChosen (int id)
+{
+    using namespace EditorMenus;
+    switch (id)
+    {
+        case SlotItem::copy:
+            copyProgram (controller.getSlot (menuBank, menuSlot));
+            Transfers::sendCurrentProgram (controller);
+            break;
+        case SlotItem::paste:
+            if (! clipboardFull)
+                break;
+            controller.putSlot (menuBank, menuSlot, clipboard.getData());
+            controller.sendSysEx (ProgramDump::programDump (clipboard.getData(), menuBank, menuSlot));
+            afterBankChange();
+            break;
+        case SlotItem::save:
+        case SlotItem::saveAsSysEx:
+        {
+            const auto bytes = controller.withBank (
+                menuBank, [this] (Bank_Program& bank) { return FileMan::singleProgramFile (bank, menuSlot); });
+            saveFile (bytes, id == SlotItem::save ? FileMan::saveProgram : FileMan::saveProgramSysEx,
+                      controller.getSlotName (menuBank, menuSlot).trim());
+            break;
+        }
+        case SlotItem::load:
+        {
+            auto& files = newFileMan();
+            const int bank = menuBank, slot = menuSlot;
+            files.loadSingleProgram ([this, &files, bank, slot] (bool ok) {
+                if (! ok)
+                {
+                    reportNoProgram (files);
+                    return;
+                }
+                const auto& record = files.getProgram().getData();
+                controller.putSlot (bank, slot, record);
+                controller.sendSysEx (ProgramDump::programDump (record, bank, slot));
+                afterBankChange();
+            });
+            break;
+        }
+        default: break;
+    }
+}
+
+namespace
+{
+// The category a category menu's item stands for, or -1.
+int categoryOfItem (int id)
+{
+    using EditorMenus::CategoryItem::first, EditorMenus::CategoryItem::last;
+    return id >= first && id <= last ? id - first : -1;
+}
+} // namespace
+
+void MainComp::slotCategoryChosen (int id)
+{
+    const int category = categoryOfItem (id);
+    if (category < 0)
+        return;
+    auto record = controller.getSlot (menuBank, menuSlot);
+    record[ProgramDump::kCategoryOffset] = (uint8_t) category;
+    controller.putSlot (menuBank, menuSlot, record);
+    afterBankChange();
+}
+
+void MainComp::lcdCategoryChosen (int id)
+{
+    // The category is a byte of the program, which the LCD, the bank list and "WRITE" read. The
+    // instrument has no parameter for it: it travels with the next dump or write.
+    const int category = categoryOfItem (id);
+    if (category < 0)
+        return;
+    controller.storeValue (ProgramDump::kCategoryOffset, category);
+    editorPanel->refreshLcd();
+}
+
+void MainComp::presetsMenuChosen (int id)
+{
+    using namespace EditorMenus;
+    using Action = ProgramHistory::Action;
+    const int bank = controller.getCurrentBank();
+    if (bank < 0 || bank >= MidiCntrState::kBanks)
+        return;
+    // Each replaces 99 programs at once: one undo step, named in the EDIT menu.
+    if (id >= PresetsItem::firstFactoryTarget && id <= PresetsItem::lastFactoryTarget)
+    {
+        const int factoryBank = id - PresetsItem::firstFactoryTarget;
+        controller.changeBanks (
+            Action::ofBank (Action::bankFactory, bank, factoryBank), { bank }, [this, bank, factoryBank] {
+                controller.withBank (bank, [factoryBank] (Bank_Program& b) { b.loadFactory (factoryBank); });
+            });
+    }
+    else if (id == PresetsItem::initialiseUserBank && bank < ProgramDump::kUserBanks)
+    {
+        controller.changeBanks (Action::ofBank (Action::bankInitialise, bank), { bank }, [this, bank] {
+            controller.withBank (bank, [] (Bank_Program& b) { b.reset (false); });
+        });
+    }
+    else
+    {
+        return;
+    }
+    afterBankChange();
+}
+
+void MainComp::bankFileMenuChosen (int id)
+{
+    using namespace EditorMenus;
+    const auto inRange = [id] (int first) { return id >= first && id < first + ProgramDump::kUserBanks; };
+    if (inRange (BankFileItem::firstLoad))
+    {
+        auto& files = newFileMan();
+        const int bank = id - BankFileItem::firstLoad;
+        files.loadProgramBank ([this, &files, bank] (bool ok) {
+            if (! ok)
+            {
+                reportNoProgram (files);
+                return;
+            }
+            controller.changeBanks (
+                ProgramHistory::Action::ofBank (ProgramHistory::Action::bankFile, bank), { bank }, [&] {
+                    controller.withBank (bank,
+                                         [&files] (Bank_Program& b) { FileMan::decodeBank (files.getBankDumps(), b); });
+                });
+            afterBankChange();
+        });
+    }
+    else if (inRange (BankFileItem::firstSave) || inRange (BankFileItem::firstSaveAsSysEx))
+    {
+        const bool sysEx = inRange (BankFileItem::firstSaveAsSysEx);
+        const int bank = id - (sysEx ? BankFileItem::firstSaveAsSysEx : BankFileItem::firstSave);
+        const auto bytes =
+            controller.withBank (bank, [bank] (Bank_Program& b) { return FileMan::programBankFile (b, bank); });
+        saveFile (bytes, sysEx ? FileMan::saveBankSysEx : FileMan::saveBank, FileMan::suggestedBankName (bank));
     }
 }
 
@@ -592,7 +654,7 @@ void MainComp::toggleBankView()
 {
     bankView = ! bankView;
     // "BANKS" stays lit while the bank view is open, as the page button of the page shown does.
-    if (auto* banksButton = editorPanel->getAppBar().findFunctionButton (99))
+    if (auto* banksButton = editorPanel->getAppBar().findFunctionButton (CommandId::banks))
         banksButton->setSelected (bankView);
     if (bankView)
     {
@@ -615,9 +677,10 @@ void MainComp::toggleWriteDialog()
         return;
     }
     const auto record = controller.getCurrentProgram();
-    writeDialog = std::make_unique<WriteSnd> (
-        controller, controller.getCurrentBank(), controller.getCurrentProgramNumber(),
-        ProgramDump::readName (record.data(), ProgramDump::NameVariant::slot), (int) record[426]);
+    writeDialog =
+        std::make_unique<WriteSnd> (controller, controller.getCurrentBank(), controller.getCurrentProgramNumber(),
+                                    ProgramDump::readName (record.data(), ProgramDump::NameVariant::slot),
+                                    (int) record[ProgramDump::kCategoryOffset]);
     writeDialog->getWriteButton().addListener (this);
     writeDialog->getCancelButton().addListener (this);
     addAndMakeVisible (*writeDialog);
@@ -850,107 +913,104 @@ void MainComp::stsButClicked (StsBut* button)
 
 void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
 {
+    auto& appBar = editorPanel->getAppBar();
+    if (source == editorPanel.get() || source == &editorPanel->getZoomCorner())
+        zoomCornerChanged();
+    else if (source == bankPanel.get())
+        bankPanelChanged();
+    else if (midiSetup != nullptr && source == midiSetup.get())
+        midiSetupChanged();
+    else if (source == &editorPanel->getSettingsButton())
+        showLibraryWindow();
+    else if (source == &appBar.getChannelLabel())
+        openMenu (Menu::channel, &appBar.getChannelLabel());
+    else if (source == &editorPanel->getLcd())
+        lcdClicked();
+    else if (aboutPanel != nullptr && source == aboutPanel.get())
+        aboutPanel.reset();
+    else if (source == keyboard.get())
+        keyboardDragged();
+}
+
+void MainComp::zoomCornerChanged()
+{
     auto& zoomCorner = editorPanel->getZoomCorner();
-    if (source == editorPanel.get() || source == &zoomCorner)
+    switch (zoomCorner.getCode())
     {
-        switch (zoomCorner.getCode())
-        {
-            case CorButton::kResizeStarted:
-                editorPanel->unzoom();
-                repaint();
-                break;
-            case CorButton::kResizing:
-                resizePageTo (zoomCorner.getProposedHeight(), displayArea (*this).getHeight());
-                break;
-            case CorButton::kResizeEnded: processor.getEditorState().workArea = displayArea (*this); break;
-            case CorButton::kResetZoom:
-                editorPanel->unzoom();
-                resizePageTo (kPageHeightPerScale + kPageExtra, displayArea (*this).getHeight());
-                processor.getEditorState().workArea = displayArea (*this);
-                break;
-            default: break;
-        }
-        return;
+        case CorButton::kResizeStarted:
+            editorPanel->unzoom();
+            repaint();
+            break;
+        case CorButton::kResizing:
+            resizePageTo (zoomCorner.getProposedHeight(), displayArea (*this).getHeight());
+            break;
+        case CorButton::kResizeEnded: processor.getEditorState().workArea = displayArea (*this); break;
+        case CorButton::kResetZoom:
+            editorPanel->unzoom();
+            resizePageTo (kPageHeightPerScale + kPageExtra, displayArea (*this).getHeight());
+            processor.getEditorState().workArea = displayArea (*this);
+            break;
+        default: break;
     }
-    if (source == bankPanel.get())
+}
+
+void MainComp::bankPanelChanged()
+{
+    auto& grid = bankPanel->getGrid();
+    switch (bankPanel->getActionCode())
     {
-        // A bank button put the list on a bank: that bank's program at the current number is selected.
-        auto& grid = bankPanel->getGrid();
-        if (bankPanel->getActionCode() == 200 && grid.getMode() == StsGrid::kListBank)
-        {
+        case BankComp::kSelectBank:
+            // A bank button put the list on a bank: that bank's program at the current number is
+            // selected.
+            if (grid.getMode() != StsGrid::kListBank)
+                break;
             Transfers::selectStoredProgram (controller, grid.getBank(),
                                             juce::jmax (0, controller.getCurrentProgramNumber()));
             bankPanel->showCurrentBank();
-        }
-        else if (bankPanel->getActionCode() == BankComp::kPresetsMenu)
-        {
-            openMenu (Menu::presets, &bankPanel->getPresetsButton());
-        }
-        else if (bankPanel->getActionCode() == BankComp::kFileMenu)
-        {
-            openMenu (Menu::bankFile, &bankPanel->getFileButton());
-        }
-        else if (bankPanel->getActionCode() == BankComp::kMidiMenu)
-        {
-            openMenu (Menu::transfer, &bankPanel->getMidiButton());
-        }
-        return;
+            break;
+        case BankComp::kPresetsMenu: openMenu (Menu::presets, &bankPanel->getPresetsButton()); break;
+        case BankComp::kFileMenu: openMenu (Menu::bankFile, &bankPanel->getFileButton()); break;
+        case BankComp::kMidiMenu: openMenu (Menu::transfer, &bankPanel->getMidiButton()); break;
+        default: break;
     }
-    if (midiSetup != nullptr && source == midiSetup.get())
+}
+
+void MainComp::midiSetupChanged()
+{
+    juce::String writeFailure;
+    const bool close =
+        MIDI_Setup::performCommand (controller, midiSetup->getCommand(), midiSetup->getValue(), &writeFailure);
+    if (writeFailure.isNotEmpty())
+        showMessage (writeFailure);
+    if (! close)
     {
-        juce::String writeFailure;
-        const bool close =
-            MIDI_Setup::performCommand (controller, midiSetup->getCommand(), midiSetup->getValue(), &writeFailure);
-        if (writeFailure.isNotEmpty())
-            showMessage (writeFailure);
-        if (close)
-        {
-            // "OK": the panel goes once its own broadcast is over.
-            juce::Component::SafePointer<MainComp> safe (this);
-            juce::MessageManager::callAsync ([safe] {
-                if (safe != nullptr)
-                    safe->midiSetup.reset();
-            });
-        }
-        else
-        {
-            midiSetup->refresh();
-        }
+        midiSetup->refresh();
         return;
     }
-    if (source == &editorPanel->getSettingsButton())
-    {
-        showLibraryWindow();
-        return;
-    }
-    if (source == &editorPanel->getAppBar().getChannelLabel())
-    {
-        openMenu (Menu::channel, &editorPanel->getAppBar().getChannelLabel());
-        return;
-    }
-    if (source == &editorPanel->getLcd())
-    {
-        const int region = editorPanel->getLcd().getClickedRegion();
-        if (region == LCD_Comp::kLocationRegion)
-            openMenu (Menu::programPicker, &editorPanel->getLcd());
-        else if (region == LCD_Comp::kCategoryRegion)
-            openMenu (Menu::lcdCategory, &editorPanel->getLcd());
-        return;
-    }
-    if (aboutPanel != nullptr && source == aboutPanel.get())
-    {
-        aboutPanel.reset();
-        return;
-    }
-    if (source == keyboard.get())
-    {
-        // The keyboard panel was dragged by its title bar: pushed back down to (or past) its place
-        // it is closed again, exactly where it was; anywhere else it stays where it was dropped.
-        const int top = keyboard->getY();
-        drawerTop = top >= closedDrawerTop() - kDrawerSnap ? kDrawerClosed : top;
-        layoutPanels();
-        return;
-    }
+    // "OK": the panel goes once its own broadcast is over.
+    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<MainComp> (this)] {
+        if (safe != nullptr)
+            safe->midiSetup.reset();
+    });
+}
+
+void MainComp::lcdClicked()
+{
+    auto& lcd = editorPanel->getLcd();
+    const int region = lcd.getClickedRegion();
+    if (region == LCD_Comp::kLocationRegion)
+        openMenu (Menu::programPicker, &lcd);
+    else if (region == LCD_Comp::kCategoryRegion)
+        openMenu (Menu::lcdCategory, &lcd);
+}
+
+void MainComp::keyboardDragged()
+{
+    // The keyboard panel was dragged by its title bar: pushed back down to (or past) its place it is
+    // closed again, exactly where it was; anywhere else it stays where it was dropped.
+    const int top = keyboard->getY();
+    drawerTop = top >= closedDrawerTop() - kDrawerSnap ? kDrawerClosed : top;
+    layoutPanels();
 }
 
 void MainComp::gridChanged (StsGrid* grid)
@@ -987,7 +1047,7 @@ void MainComp::winToolClicked (WinMovCan*, int code)
 {
     // The library window hides itself on its close control; the three-button strip of the app bar
     // would toggle a full screen, which a plug-in window does not own.
-    if (code == 122 && libraryWindow != nullptr)
+    if (code == WinMovCan::kClose && libraryWindow != nullptr)
         libraryWindow->hide();
 }
 
@@ -1077,9 +1137,9 @@ int MainComp::historyCommandFor (const juce::KeyPress& key)
     const auto letter = (juce::juce_wchar) (code >= 'A' && code <= 'Z' ? code + 32 : code);
     switch (letter)
     {
-        case 'z': return mods.isShiftDown() ? EditorMenus::kRedoItem : EditorMenus::kUndoItem;
-        case 'y': return mods.isShiftDown() ? 0 : EditorMenus::kRedoItem;
-        case 'e': return mods.isShiftDown() ? 0 : EditorMenus::kCompareItem;
+        case 'z': return mods.isShiftDown() ? EditorMenus::EditItem::redo : EditorMenus::EditItem::undo;
+        case 'y': return mods.isShiftDown() ? 0 : EditorMenus::EditItem::redo;
+        case 'e': return mods.isShiftDown() ? 0 : EditorMenus::EditItem::compare;
         default: return 0;
     }
 }
@@ -1111,9 +1171,9 @@ void MainComp::performHistoryCommand (int item)
 {
     switch (item)
     {
-        case EditorMenus::kUndoItem: processor.undoProgramEdit(); break;
-        case EditorMenus::kRedoItem: processor.redoProgramEdit(); break;
-        case EditorMenus::kCompareItem: controller.toggleCompare(); break;
+        case EditorMenus::EditItem::undo: processor.undoProgramEdit(); break;
+        case EditorMenus::EditItem::redo: processor.redoProgramEdit(); break;
+        case EditorMenus::EditItem::compare: controller.toggleCompare(); break;
         default: break;
     }
 }

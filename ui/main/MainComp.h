@@ -2,6 +2,7 @@
 
 #include "library/FileMan.h"
 #include "midi/Listeners.h"
+#include "midi/NotificationCodes.h"
 #include "midi/Transfers.h"
 #include "ui/controls/StsGrid.h"
 #include "ui/editor/EditorPanel.h"
@@ -70,7 +71,6 @@ public:
     static constexpr float kMinReadableScale = 0.5f;
     static constexpr int kFullSizeSnapPixels = 6;
     static constexpr int kAboutMilliseconds = 2000;
-    static constexpr int kSendCurrentProgram = 70, kToggleAbout = 968;
 
     explicit MainComp (OstrelAudioProcessor& processor);
     ~MainComp() override;
@@ -85,7 +85,7 @@ public:
     // The keyboard panel lies at its place below the page, not pulled up over it.
     bool isKeyboardClosed() const noexcept { return drawerTop == kDrawerClosed; }
 
-    // The commands of the function buttons and the panels, by id.
+    // The commands of the function buttons and the panels (CommandId).
     void performCommand (int id);
     void toggleBankView();
     void toggleWriteDialog();
@@ -141,7 +141,7 @@ public:
     void showMessage (const juce::String& text);
     MsgCont* getMessageBox() noexcept { return messageBox.get(); }
 
-    // ---- Undo, redo and compare: EDIT menu items 201..203 and their keys -----------------------
+    // ---- Undo, redo and compare: the EDIT menu's history items and their keys -------------------
     // Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo, Ctrl+E compares; the play panel passes every
     // Ctrl chord up to here. 0 for any other key.
     static int historyCommandFor (const juce::KeyPress& key);
@@ -159,6 +159,7 @@ public:
     void stateEvent (int code) override;
     void midiCntrStateChanged (MidiCntrState*) override { triggerAsyncUpdate(); }
     void handleAsyncUpdate() override;
+    // One notification code from the controller, shown.
     void handleNotification (int32_t code);
     void stsButClicked (StsBut* button) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
@@ -169,6 +170,31 @@ public:
     void resized() override;
 
 private:
+    // What a chosen item of each menu does (EditorMenus names the ids).
+    void sendMenuChosen (int id);
+    void fileMenuChosen (int id);
+    void editMenuChosen (int id);
+    void channelMenuChosen (int channel);
+    void programPickerChosen (int id);
+    void slotProgramMenuChosen (int id);
+    void slotCategoryChosen (int id);
+    void lcdCategoryChosen (int id);
+    void presetsMenuChosen (int id);
+    void bankFileMenuChosen (int id);
+
+    // What each source of a change broadcast asks for.
+    void zoomCornerChanged();
+    void bankPanelChanged();
+    void midiSetupChanged();
+    void lcdClicked();
+    void keyboardDragged();
+
+    // The notifications that take more than a line.
+    void showChannelEvent (const Notification::ChannelEvent& event);
+    void showPresence (bool onLine);
+    void repaintSliders();
+    void reportFileNotWritten();
+
     void timerCallback() override;
     void layoutPanels();
     juce::PopupMenu buildMenu (Menu which);

@@ -356,8 +356,8 @@ TEST (Commands, ProgramPickerSelectsAndTellsTheInstrument)
     CommandRig rig;
     rig.main->openMenu (Menu::programPicker, nullptr);
     EXPECT_EQ (CommandRig::texts (rig.main->getLastMenu()).size(), 4 + 99);
-    rig.main->menuChosen (Menu::programPicker, EditorMenus::kPickerBankBase + 2);
-    rig.main->menuChosen (Menu::programPicker, EditorMenus::kPickerProgramBase + 17);
+    rig.main->menuChosen (Menu::programPicker, EditorMenus::PickerItem::firstBank + 2);
+    rig.main->menuChosen (Menu::programPicker, EditorMenus::PickerItem::firstProgram + 17);
     rig.settle();
     EXPECT_EQ (rig.controller().getCurrentBank(), 2);
     EXPECT_EQ (rig.controller().getCurrentProgramNumber(), 17);
@@ -372,12 +372,12 @@ TEST (Commands, WriteDialogGuard)
     rig.main->performCommand (969);
     ASSERT_NE (rig.main->getWriteDialog(), nullptr);
     rig.main->performCommand (99);
-    rig.main->performCommand (MainComp::kToggleAbout);
+    rig.main->performCommand (CommandId::toggleAbout);
     EXPECT_FALSE (rig.main->isBankViewOn());
     EXPECT_EQ (rig.main->getAboutPanel(), nullptr);
     rig.main->performCommand (969);
     EXPECT_EQ (rig.main->getWriteDialog(), nullptr);
-    rig.main->performCommand (MainComp::kToggleAbout);
+    rig.main->performCommand (CommandId::toggleAbout);
     EXPECT_NE (rig.main->getAboutPanel(), nullptr);
 }
 
@@ -594,23 +594,23 @@ TEST (Commands, AnInitialisedBankComesBackWithUndoAndGoesAgainWithRedo)
     rig.main->menuChosen (Menu::presets, 99);
     const auto initialised = bankContents (c, 0);
     ASSERT_NE (initialised, original);
-    EXPECT_EQ (editItem (rig, EditorMenus::kUndoItem), "Undo Initialize User Bank 1");
+    EXPECT_EQ (editItem (rig, EditorMenus::EditItem::undo), "Undo Initialize User Bank 1");
 
     rig.clearSent();
-    rig.main->performHistoryCommand (EditorMenus::kUndoItem);
+    rig.main->performHistoryCommand (EditorMenus::EditItem::undo);
     EXPECT_EQ (bankContents (c, 0), original);
     EXPECT_EQ (c.getCurrentProgram(), edited); // the program being edited is not part of the step
     rig.settle();
     EXPECT_TRUE (rig.sentMessages().empty()); // the bank lives in the editor's image, as initialising did
     GuiRig::pump (30);
     EXPECT_EQ (rig.main->getBankPanel().getGrid().getRow (0)->name, c.getSlotName (0, 0)); // the list shows it
-    EXPECT_EQ (editItem (rig, EditorMenus::kRedoItem), "Redo Initialize User Bank 1");
-    EXPECT_TRUE (editItem (rig, EditorMenus::kUndoItem).startsWith ("Undo A ")); // the edit is next
+    EXPECT_EQ (editItem (rig, EditorMenus::EditItem::redo), "Redo Initialize User Bank 1");
+    EXPECT_TRUE (editItem (rig, EditorMenus::EditItem::undo).startsWith ("Undo A ")); // the edit is next
 
-    rig.main->performHistoryCommand (EditorMenus::kRedoItem);
+    rig.main->performHistoryCommand (EditorMenus::EditItem::redo);
     EXPECT_EQ (bankContents (c, 0), initialised);
-    rig.main->performHistoryCommand (EditorMenus::kUndoItem);
-    rig.main->performHistoryCommand (EditorMenus::kUndoItem);
+    rig.main->performHistoryCommand (EditorMenus::EditItem::undo);
+    rig.main->performHistoryCommand (EditorMenus::EditItem::undo);
     EXPECT_EQ (bankContents (c, 0), original);
     EXPECT_NE (c.getCurrentProgram(), edited);
 }
@@ -648,10 +648,10 @@ TEST (Commands, EveryBankActionIsOneNamedStep)
         ASSERT_TRUE (GuiRig::pumpUntil ([&] { return rig.main->getProgressOverlay() == nullptr; })) << test.name;
         const auto after = bankContents (c, test.bank);
         ASSERT_NE (after, before) << test.name;
-        EXPECT_EQ (editItem (rig, EditorMenus::kUndoItem), juce::String ("Undo ") + test.name);
-        rig.main->performHistoryCommand (EditorMenus::kUndoItem);
+        EXPECT_EQ (editItem (rig, EditorMenus::EditItem::undo), juce::String ("Undo ") + test.name);
+        rig.main->performHistoryCommand (EditorMenus::EditItem::undo);
         EXPECT_EQ (bankContents (c, test.bank), before) << test.name;
-        rig.main->performHistoryCommand (EditorMenus::kRedoItem);
+        rig.main->performHistoryCommand (EditorMenus::EditItem::redo);
         EXPECT_EQ (bankContents (c, test.bank), after) << test.name;
     }
     EXPECT_EQ (c.getSlot (1, 4), rig.standIn.getProgram (1, 4));
