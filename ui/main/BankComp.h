@@ -16,11 +16,11 @@ class MidiCntrState;
 // How an owner uses it:
 //   BankComp banks { state };                       // lives as long as the owner
 //   banks.addChangeListener (this);                 // read banks.getActionCode() in the callback:
-//       200 a bank button put the list on that bank (make it the current bank, select the program
-//           at the current program number, then call showCurrentBank()),
-//       201 "PRESETS" (presets menu), 890 "FILE" (bank file menu), 891 "MIDI" (transfer menu)
+//       kSelectBank: a bank button put the list on that bank (make it the current bank, select
+//           the program at the current program number, then call showCurrentBank()),
+//       kPresetsMenu, kFileMenu, kMidiMenu: open the presets, bank file or transfer menu
 //   banks.getOkButton().addListener (this);        // "OK" closes the panel
-//   banks.getGrid().addListener (this);            // rows chosen in the list (91, 88, 90)
+//   banks.getGrid().addListener (this);            // rows chosen in the list (StsGrid's action codes)
 //   banks.showCurrentBank();                        // whenever the panel is shown
 // The change message is sent synchronously, so the code read is always the one just set.
 class BankComp : public juce::Component, public juce::ChangeBroadcaster, private stsbutChangeListener
