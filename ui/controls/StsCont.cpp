@@ -125,14 +125,14 @@ void StsCont::applyBounds()
 
 void StsCont::addListener (StsContListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    listeners.addIfNotAlreadyThere (listener);
+    JUCE_ASSERT_MESSAGE_THREAD
+    listeners.add (listener);
 }
 
 void StsCont::removeListener (StsContListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    listeners.removeAllInstancesOf (listener);
+    JUCE_ASSERT_MESSAGE_THREAD
+    listeners.remove (listener);
 }
 
 void StsCont::requestZoom()
@@ -140,13 +140,8 @@ void StsCont::requestZoom()
     dragging = false;
     menuArmed = false;
 
-    juce::Array<StsContListener*> copy;
-    {
-        const juce::ScopedLock sl (listenerLock);
-        copy = listeners;
-    }
-    for (int i = copy.size(); --i >= 0;)
-        copy.getUnchecked (i)->stsContZoomRequested (this);
+    listeners.callChecked (juce::Component::BailOutChecker (this),
+                           [this] (StsContListener& l) { l.stsContZoomRequested (this); });
 }
 
 void StsCont::setBackgroundImage (const juce::Image& image)

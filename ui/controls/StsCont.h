@@ -126,8 +126,8 @@ private:
     void drawSwitchFrame (juce::Graphics& g, int x, int y, bool on);
 
     OstrelAudioProcessor& owner;
-    juce::CriticalSection listenerLock;
-    juce::Array<StsContListener*> listeners;
+    // Tells its last-registered listener first, the order the panels' owners rely on.
+    juce::ListenerList<StsContListener> listeners;
     const int layer;
 
     bool backgroundImageOn = false, backgroundFillOn = false;

@@ -5,8 +5,6 @@
 #include "ui/look/HoverTexts.h"
 #include "ui/look/Skins.h"
 
-#include <algorithm>
-
 namespace
 {
 const juce::Colour kSelectedFill { 0x22038FBE };
@@ -35,36 +33,21 @@ StsGrid::~StsGrid() = default;
 
 void StsGrid::addListener (GridListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    if (listener != nullptr && std::find (listeners.begin(), listeners.end(), listener) == listeners.end())
-        listeners.push_back (listener);
+    JUCE_ASSERT_MESSAGE_THREAD
+    listeners.add (listener);
 }
 
 void StsGrid::removeListener (GridListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    listeners.erase (std::remove (listeners.begin(), listeners.end(), listener), listeners.end());
+    JUCE_ASSERT_MESSAGE_THREAD
+    listeners.remove (listener);
 }
 
 void StsGrid::tellListeners (int code)
 {
     actionCode = code;
-    std::vector<GridListener*> toTell;
-    {
-        const juce::ScopedLock sl (listenerLock);
-        toTell = listeners;
-    }
-    // Told without the lock held, last registered first; a listener may delete the grid.
-    const juce::Component::SafePointer<StsGrid> alive (this);
-    for (auto it = toTell.rbegin(); it != toTell.rend() && alive != nullptr; ++it)
-    {
-        const bool stillListening = [&] {
-            const juce::ScopedLock sl (listenerLock);
-            return std::find (listeners.begin(), listeners.end(), *it) != listeners.end();
-        }();
-        if (stillListening)
-            (*it)->gridChanged (this);
-    }
+    // A listener may delete the grid: nobody is told after that.
+    listeners.callChecked (juce::Component::BailOutChecker (this), [this] (GridListener& l) { l.gridChanged (this); });
 }
 
 // ---- Rows ----------------------------------------------------------------------------------------

@@ -120,8 +120,8 @@ private:
 
     MidiCntrState& state;
 
-    juce::CriticalSection listenerLock;
-    std::vector<GridListener*> listeners;
+    // Tells its last-registered listener first, the order the panels' owners rely on.
+    juce::ListenerList<GridListener> listeners;
 
     std::vector<Row> rows;
     int bank = 0;

@@ -229,23 +229,22 @@ bool KeyPlayClass::isLetterKeyDown (juce::juce_wchar upperCaseLetter) const
 
 void KeyPlayClass::addListener (KeyPlayListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    listeners.addIfNotAlreadyThere (listener);
+    JUCE_ASSERT_MESSAGE_THREAD
+    listeners.add (listener);
 }
 
 void KeyPlayClass::removeListener (KeyPlayListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    listeners.removeAllInstancesOf (listener);
+    JUCE_ASSERT_MESSAGE_THREAD
+    listeners.remove (listener);
 }
 
 template <typename Call>
 void KeyPlayClass::callListeners (const juce::MouseEvent& e, Call&& call)
 {
     const auto inParent = getPosition() + e.getPosition();
-    const juce::ScopedLock sl (listenerLock);
-    for (int i = listeners.size(); --i >= 0;)
-        call (*listeners.getUnchecked (i), inParent.x, inParent.y);
+    listeners.callChecked (juce::Component::BailOutChecker (this),
+                           [&] (KeyPlayListener& l) { call (l, inParent.x, inParent.y); });
 }
 
 void KeyPlayClass::mouseMove (const juce::MouseEvent& e)

@@ -79,8 +79,8 @@ private:
     MidiCntrState& state;
     const int mode;
 
-    juce::CriticalSection listenerLock;
-    juce::Array<KeyPlayListener*> listeners;
+    // Tells its last-registered listener first, the order the panels' owners rely on.
+    juce::ListenerList<KeyPlayListener> listeners;
 
     juce::Colour fillColour { juce::Colours::black }, textColour { juce::Colours::white };
     int velocity = 100;

@@ -3,8 +3,6 @@
 #include "ui/look/CentredText.h"
 #include "ui/look/Skins.h"
 
-#include <algorithm>
-
 namespace
 {
 constexpr int kSelectedBarHeight = 3;
@@ -42,29 +40,21 @@ void LibBut::setSelected (bool shouldBeSelected)
 
 void LibBut::addListener (LibButListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    if (listener != nullptr && std::find (listeners.begin(), listeners.end(), listener) == listeners.end())
-        listeners.push_back (listener);
+    JUCE_ASSERT_MESSAGE_THREAD
+    listeners.add (listener);
 }
 
 void LibBut::removeListener (LibButListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    listeners.erase (std::remove (listeners.begin(), listeners.end(), listener), listeners.end());
+    JUCE_ASSERT_MESSAGE_THREAD
+    listeners.remove (listener);
 }
 
 template <typename Call>
 void LibBut::tell (Call&& call)
 {
-    std::vector<LibButListener*> toTell;
-    {
-        const juce::ScopedLock sl (listenerLock);
-        toTell = listeners;
-    }
     // A click may hide the page or close the window this button sits in: stop once it is gone.
-    const juce::Component::SafePointer<LibBut> alive (this);
-    for (auto it = toTell.rbegin(); it != toTell.rend() && alive != nullptr; ++it)
-        call (**it);
+    listeners.callChecked (juce::Component::BailOutChecker (this), call);
 }
 
 void LibBut::notifyClicked()

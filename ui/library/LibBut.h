@@ -2,8 +2,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <vector>
-
 class LibBut;
 
 // Told what the mouse does on a library window button. Listeners are told last registered first.
@@ -69,8 +67,8 @@ private:
     juce::Font font;
     juce::Image body, cap;
 
-    juce::CriticalSection listenerLock;
-    std::vector<LibButListener*> listeners;
+    // Tells its last-registered listener first, the order the panels' owners rely on.
+    juce::ListenerList<LibButListener> listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LibBut)
 };

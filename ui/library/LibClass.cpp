@@ -3,8 +3,6 @@
 #include "model/ParDes.h"
 #include "plugin/OstrelAudioProcessor.h"
 
-#include <algorithm>
-
 namespace
 {
 constexpr juce::uint32 kBackground = 0xff373535, kDarkLine = 0xff0a0a0a, kStatusText = 0xffcebdbd;
@@ -115,15 +113,14 @@ juce::String CatContainer::sizeText (const LibraryStore& store)
 
 void CatContainer::addListener (CatListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    if (listener != nullptr && std::find (listeners.begin(), listeners.end(), listener) == listeners.end())
-        listeners.push_back (listener);
+    JUCE_ASSERT_MESSAGE_THREAD
+    listeners.add (listener);
 }
 
 void CatContainer::removeListener (CatListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    listeners.erase (std::remove (listeners.begin(), listeners.end(), listener), listeners.end());
+    JUCE_ASSERT_MESSAGE_THREAD
+    listeners.remove (listener);
 }
 
 void CatContainer::resized()
@@ -146,13 +143,8 @@ void CatContainer::changeListenerCallback (juce::ChangeBroadcaster* source)
     if (index < 0)
         return;
 
-    std::vector<CatListener*> toTell;
-    {
-        const juce::ScopedLock sl (listenerLock);
-        toTell = listeners;
-    }
-    for (auto it = toTell.rbegin(); it != toTell.rend(); ++it)
-        (*it)->categoryChosen (index);
+    listeners.callChecked (juce::Component::BailOutChecker (this),
+                           [index] (CatListener& l) { l.categoryChosen (index); });
 }
 
 // ---- LIBRARY page ----------------------------------------------------------------------------------

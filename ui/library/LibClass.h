@@ -53,8 +53,8 @@ private:
 
     std::array<std::unique_ptr<StBut>, kButtons> buttons;
     std::array<std::unique_ptr<SimpleLabel>, kButtons> labels;
-    juce::CriticalSection listenerLock;
-    std::vector<CatListener*> listeners;
+    // Tells its last-registered listener first, the order the panels' owners rely on.
+    juce::ListenerList<CatListener> listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CatContainer)
 };

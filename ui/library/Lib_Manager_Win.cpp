@@ -4,8 +4,6 @@
 #include "ui/library/LibClass.h"
 #include "ui/library/PresetBankPage.h"
 
-#include <algorithm>
-
 namespace
 {
 constexpr int kTabWidth = 100, kTabHeight = 34, kPageTop = 50, kPageBottomMargin = 92;
@@ -51,16 +49,14 @@ Lib_Manager_Comp::~Lib_Manager_Comp()
 
 void Lib_Manager_Comp::addCloseListener (winToolListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    if (listener != nullptr &&
-        std::find (closeListeners.begin(), closeListeners.end(), listener) == closeListeners.end())
-        closeListeners.push_back (listener);
+    JUCE_ASSERT_MESSAGE_THREAD
+    closeListeners.add (listener);
 }
 
 void Lib_Manager_Comp::removeCloseListener (winToolListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    closeListeners.erase (std::remove (closeListeners.begin(), closeListeners.end(), listener), closeListeners.end());
+    JUCE_ASSERT_MESSAGE_THREAD
+    closeListeners.remove (listener);
 }
 
 // ---- Pages -----------------------------------------------------------------------------------------
@@ -180,15 +176,11 @@ void Lib_Manager_Comp::winToolClicked (WinMovCan*, int code)
 
 void Lib_Manager_Comp::closeWindow()
 {
-    std::vector<winToolListener*> toTell;
-    {
-        const juce::ScopedLock sl (listenerLock);
-        toTell = closeListeners;
-    }
-    const juce::Component::SafePointer<Lib_Manager_Comp> alive (this);
-    for (auto it = toTell.rbegin(); it != toTell.rend() && alive != nullptr; ++it)
-        (*it)->winToolClicked (&closeControl, WinMovCan::kClose);
-    if (alive == nullptr)
+    // A close listener may delete the window: then there is nothing left to hide.
+    const juce::Component::BailOutChecker checker (this);
+    closeListeners.callChecked (checker,
+                                [this] (winToolListener& l) { l.winToolClicked (&closeControl, WinMovCan::kClose); });
+    if (checker.shouldBailOut())
         return;
     if (auto* window = dynamic_cast<Lib_Manager_Win*> (getParentComponent()))
         window->hide();

@@ -110,8 +110,8 @@ private:
 
     juce::Font titleFont { "Arial", 15.0f, juce::Font::plain };
     juce::SharedResourcePointer<OstrelLookAndFeel> lookAndFeel;
-    juce::CriticalSection listenerLock;
-    std::vector<winToolListener*> closeListeners;
+    // Tells its last-registered listener first, the order the panels' owners rely on.
+    juce::ListenerList<winToolListener> closeListeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Lib_Manager_Comp)
 };

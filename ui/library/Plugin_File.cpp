@@ -3,8 +3,6 @@
 #include "model/ParDes.h"
 #include "plugin/OstrelAudioProcessor.h"
 
-#include <algorithm>
-
 Plugin_File::Plugin_File (OstrelAudioProcessor& p) : processor (p) {}
 
 Plugin_File::~Plugin_File() = default;
@@ -22,27 +20,20 @@ void Plugin_File::showSlot (int slot)
 
 void Plugin_File::addListener (PlugFileListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    if (listener != nullptr && std::find (listeners.begin(), listeners.end(), listener) == listeners.end())
-        listeners.push_back (listener);
+    JUCE_ASSERT_MESSAGE_THREAD
+    listeners.add (listener);
 }
 
 void Plugin_File::removeListener (PlugFileListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    listeners.erase (std::remove (listeners.begin(), listeners.end(), listener), listeners.end());
+    JUCE_ASSERT_MESSAGE_THREAD
+    listeners.remove (listener);
 }
 
 template <typename Call>
 void Plugin_File::tell (Call&& call)
 {
-    std::vector<PlugFileListener*> toTell;
-    {
-        const juce::ScopedLock sl (listenerLock);
-        toTell = listeners;
-    }
-    for (auto it = toTell.rbegin(); it != toTell.rend(); ++it)
-        call (**it);
+    listeners.callChecked (juce::Component::BailOutChecker (this), call);
 }
 
 void Plugin_File::getRowTexts (int row, juce::String& name, juce::String& category) const
@@ -58,8 +49,9 @@ void Plugin_File::rowPressed (int row, const juce::MouseEvent& e)
 {
     selectedRow = selectedSlot = row;
     repaint();
+    const juce::Component::BailOutChecker checker (this);
     tell ([] (PlugFileListener& l) { l.plugFileChanged (kRowPressed, 0); });
-    if (e.mods.isRightButtonDown())
+    if (e.mods.isRightButtonDown() && ! checker.shouldBailOut())
         tell ([] (PlugFileListener& l) { l.plugFileChanged (kRightPressed, 0); });
 }
 

@@ -43,8 +43,8 @@ private:
 
     OstrelAudioProcessor& processor;
     int selectedRow = -1, selectedSlot = -1;
-    juce::CriticalSection listenerLock;
-    std::vector<PlugFileListener*> listeners;
+    // Tells its last-registered listener first, the order the panels' owners rely on.
+    juce::ListenerList<PlugFileListener> listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Plugin_File)
 };

@@ -4,8 +4,6 @@
 #include "plugin/OstrelAudioProcessor.h"
 #include "plugin/StateChunks.h"
 
-#include <algorithm>
-
 namespace
 {
 constexpr juce::uint32 kBackground = 0xff373535, kDarkLine = 0xff0a0a0a, kStatusText = 0xffcebdbd;
@@ -96,15 +94,14 @@ void TextSetCurCont::targetMenuChosen (int result)
 
 void TextSetCurCont::addListener (textSetCurListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    if (listener != nullptr && std::find (listeners.begin(), listeners.end(), listener) == listeners.end())
-        listeners.push_back (listener);
+    JUCE_ASSERT_MESSAGE_THREAD
+    listeners.add (listener);
 }
 
 void TextSetCurCont::removeListener (textSetCurListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    listeners.erase (std::remove (listeners.begin(), listeners.end(), listener), listeners.end());
+    JUCE_ASSERT_MESSAGE_THREAD
+    listeners.remove (listener);
 }
 
 void TextSetCurCont::paint (juce::Graphics& g)
@@ -148,19 +145,15 @@ void TextSetCurCont::mouseDown (const juce::MouseEvent& e)
 
 void TextSetCurCont::libButClicked (LibBut* button, int)
 {
-    std::vector<textSetCurListener*> toTell;
-    {
-        const juce::ScopedLock sl (listenerLock);
-        toTell = listeners;
-    }
+    // Every listener hears the slot chosen at the click, whatever an earlier one changed.
     const int chosen = target;
-    for (auto it = toTell.rbegin(); it != toTell.rend(); ++it)
-    {
-        if (button == &okButton)
-            (*it)->setCurOkPressed (chosen);
+    const bool ok = button == &okButton;
+    listeners.callChecked (juce::Component::BailOutChecker (this), [chosen, ok] (textSetCurListener& l) {
+        if (ok)
+            l.setCurOkPressed (chosen);
         else
-            (*it)->setCurCancelPressed();
-    }
+            l.setCurCancelPressed();
+    });
 }
 
 // ---- PRESET BANK page ------------------------------------------------------------------------------

@@ -71,8 +71,8 @@ private:
     juce::Font titleFont { "Arial", 24.0f, juce::Font::plain }, targetFont { "Arial", 20.0f, juce::Font::plain };
 
     juce::SharedResourcePointer<OstrelLookAndFeel> lookAndFeel;
-    juce::CriticalSection listenerLock;
-    std::vector<textSetCurListener*> listeners;
+    // Tells its last-registered listener first, the order the panels' owners rely on.
+    juce::ListenerList<textSetCurListener> listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TextSetCurCont)
 };

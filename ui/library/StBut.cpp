@@ -3,8 +3,6 @@
 #include "ui/look/CentredText.h"
 #include "ui/look/Skins.h"
 
-#include <algorithm>
-
 StBut::StBut (const juce::String& text, int buttonId) : caption (text), id (buttonId), skin (Skins::get ("st_button"))
 {
     setSize (100, 18);
@@ -14,27 +12,21 @@ StBut::~StBut() = default;
 
 void StBut::addListener (StButListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    if (listener != nullptr && std::find (listeners.begin(), listeners.end(), listener) == listeners.end())
-        listeners.push_back (listener);
+    JUCE_ASSERT_MESSAGE_THREAD
+    listeners.add (listener);
 }
 
 void StBut::removeListener (StButListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    listeners.erase (std::remove (listeners.begin(), listeners.end(), listener), listeners.end());
+    JUCE_ASSERT_MESSAGE_THREAD
+    listeners.remove (listener);
 }
 
 void StBut::tell (int code)
 {
-    std::vector<StButListener*> toTell;
-    {
-        const juce::ScopedLock sl (listenerLock);
-        toTell = listeners;
-    }
-    const juce::Component::SafePointer<StBut> alive (this);
-    for (auto it = toTell.rbegin(); it != toTell.rend() && alive != nullptr; ++it)
-        (*it)->stButEvent (this, code, id);
+    // A listener may delete the button: nobody is told after that.
+    listeners.callChecked (juce::Component::BailOutChecker (this),
+                           [this, code] (StButListener& l) { l.stButEvent (this, code, id); });
 }
 
 void StBut::paint (juce::Graphics& g)

@@ -2,8 +2,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <vector>
-
 class StBut;
 
 // Told of a category button's press (1215, id) and of a release inside it (1216, id).
@@ -52,8 +50,8 @@ private:
     juce::Font font { "Arial", kFontHeight, juce::Font::plain };
     juce::Image skin;
 
-    juce::CriticalSection listenerLock;
-    std::vector<StButListener*> listeners;
+    // Tells its last-registered listener first, the order the panels' owners rely on.
+    juce::ListenerList<StButListener> listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StBut)
 };

@@ -2,23 +2,20 @@
 
 #include "model/ParDes.h"
 
-#include <algorithm>
-
 StsFile::StsFile() { store.addListener (this); }
 
 StsFile::~StsFile() { store.removeListener (this); }
 
 void StsFile::addListener (StsFileListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    if (listener != nullptr && std::find (listeners.begin(), listeners.end(), listener) == listeners.end())
-        listeners.push_back (listener);
+    JUCE_ASSERT_MESSAGE_THREAD
+    listeners.add (listener);
 }
 
 void StsFile::removeListener (StsFileListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    listeners.erase (std::remove (listeners.begin(), listeners.end(), listener), listeners.end());
+    JUCE_ASSERT_MESSAGE_THREAD
+    listeners.remove (listener);
 }
 
 juce::String StsFile::listName (const uint8_t* record)
@@ -50,22 +47,14 @@ void StsFile::libraryListChanged (int code, int value)
         setFirstVisibleRow (0);
     repaint();
 
-    std::vector<StsFileListener*> toTell;
-    {
-        const juce::ScopedLock sl (listenerLock);
-        toTell = listeners;
-    }
-    for (auto it = toTell.rbegin(); it != toTell.rend(); ++it)
-        (*it)->libraryListChanged (code, value);
+    listeners.callChecked (juce::Component::BailOutChecker (this),
+                           [code, value] (StsFileListener& l) { l.libraryListChanged (code, value); });
 }
 
 void StsFile::libraryListDoubleClicked (int, int)
 {
-    std::vector<StsFileListener*> toTell;
-    {
-        const juce::ScopedLock sl (listenerLock);
-        toTell = listeners;
-    }
-    for (auto it = toTell.rbegin(); it != toTell.rend(); ++it)
-        (*it)->libraryListDoubleClicked (0, 0);
+    // A double click stands for DONE: should that delete the window around the list, nobody is told
+    // after.
+    listeners.callChecked (juce::Component::BailOutChecker (this),
+                           [] (StsFileListener& l) { l.libraryListDoubleClicked (0, 0); });
 }

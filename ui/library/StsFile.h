@@ -34,8 +34,8 @@ private:
     void libraryListDoubleClicked (int, int) override;
 
     LibraryStore store;
-    juce::CriticalSection listenerLock;
-    std::vector<StsFileListener*> listeners;
+    // Tells its last-registered listener first, the order the panels' owners rely on.
+    juce::ListenerList<StsFileListener> listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StsFile)
 };

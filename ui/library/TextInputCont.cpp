@@ -2,8 +2,6 @@
 
 #include "model/ParDes.h"
 
-#include <algorithm>
-
 namespace
 {
 constexpr int kButtonWidth = 100, kButtonHeight = 34, kButtonStep = 120;
@@ -72,15 +70,14 @@ void TextInputCont::close()
 
 void TextInputCont::addListener (textmsgListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    if (listener != nullptr && std::find (listeners.begin(), listeners.end(), listener) == listeners.end())
-        listeners.push_back (listener);
+    JUCE_ASSERT_MESSAGE_THREAD
+    listeners.add (listener);
 }
 
 void TextInputCont::removeListener (textmsgListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    listeners.erase (std::remove (listeners.begin(), listeners.end(), listener), listeners.end());
+    JUCE_ASSERT_MESSAGE_THREAD
+    listeners.remove (listener);
 }
 
 juce::Rectangle<int> TextInputCont::getCategoryBoxBounds() const
@@ -155,19 +152,16 @@ void TextInputCont::mouseDown (const juce::MouseEvent& e)
 
 void TextInputCont::libButClicked (LibBut* button, int)
 {
-    std::vector<textmsgListener*> toTell;
-    {
-        const juce::ScopedLock sl (listenerLock);
-        toTell = listeners;
-    }
+    // Every listener hears the request that was answered, even after an earlier one asked the next
+    // question in this same overlay.
     const int code = requestCode, value = requestValue;
-    for (auto it = toTell.rbegin(); it != toTell.rend(); ++it)
-    {
-        if (button == &okButton)
-            (*it)->textOkPressed (code, value);
-        else if (button == &noButton)
-            (*it)->textNoPressed (code, value);
+    const bool ok = button == &okButton, no = button == &noButton;
+    listeners.callChecked (juce::Component::BailOutChecker (this), [code, value, ok, no] (textmsgListener& l) {
+        if (ok)
+            l.textOkPressed (code, value);
+        else if (no)
+            l.textNoPressed (code, value);
         else
-            (*it)->textCancelPressed (code, value);
-    }
+            l.textCancelPressed (code, value);
+    });
 }

@@ -83,8 +83,8 @@ private:
     int requestCode = 0, requestValue = 0;
 
     juce::SharedResourcePointer<OstrelLookAndFeel> lookAndFeel;
-    juce::CriticalSection listenerLock;
-    std::vector<textmsgListener*> listeners;
+    // Tells its last-registered listener first, the order the panels' owners rely on.
+    juce::ListenerList<textmsgListener> listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TextInputCont)
 };

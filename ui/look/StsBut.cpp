@@ -1,25 +1,10 @@
 #include "ui/look/StsBut.h"
 
-#include <algorithm>
-
 namespace
 {
 const juce::Colour kFunctionFace { 0xFFACAAAE };
 const juce::Colour kDialogFace { 0xFF5A6163 };
 const juce::Colour kSelectedFace { 0xFF76D8F8 };
-
-template <typename Listener>
-void addOnce (std::vector<Listener*>& list, Listener* listener)
-{
-    if (listener != nullptr && std::find (list.begin(), list.end(), listener) == list.end())
-        list.push_back (listener);
-}
-
-template <typename Listener>
-void removeFrom (std::vector<Listener*>& list, Listener* listener)
-{
-    list.erase (std::remove (list.begin(), list.end(), listener), list.end());
-}
 } // namespace
 
 StsBut::StsBut (const juce::String& buttonText, int buttonId, int buttonStyle)
@@ -131,65 +116,38 @@ void StsBut::setSelected (bool shouldBeSelected)
 
 void StsBut::addListener (stsbutChangeListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    addOnce (listeners, listener);
+    JUCE_ASSERT_MESSAGE_THREAD
+    listeners.add (listener);
 }
 
 void StsBut::removeListener (stsbutChangeListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    removeFrom (listeners, listener);
+    JUCE_ASSERT_MESSAGE_THREAD
+    listeners.remove (listener);
 }
 
 void StsBut::addIdListener (StsButIdListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    addOnce (idListeners, listener);
+    JUCE_ASSERT_MESSAGE_THREAD
+    idListeners.add (listener);
 }
 
 void StsBut::removeIdListener (StsButIdListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    removeFrom (idListeners, listener);
+    JUCE_ASSERT_MESSAGE_THREAD
+    idListeners.remove (listener);
 }
 
 void StsBut::buttonClicked (juce::Button*) { notifyClicked(); }
 
 void StsBut::notifyClicked()
 {
-    std::vector<stsbutChangeListener*> toTell;
-    std::vector<StsButIdListener*> idsToTell;
-    {
-        const juce::ScopedLock sl (listenerLock);
-        toTell = listeners;
-        idsToTell = idListeners;
-    }
-
-    // The lock is not held while listeners run: they may add or remove listeners, or delete us.
-    const juce::Component::SafePointer<StsBut> alive (this);
+    // A listener may delete us (a dialog closing itself): nobody is told after that, and the id
+    // listeners' list went with us.
+    const juce::Component::BailOutChecker checker (this);
     const int clickedId = id;
-
-    for (auto it = toTell.rbegin(); it != toTell.rend(); ++it)
-    {
-        if (alive == nullptr)
-            return;
-        const bool stillListening = [&] {
-            const juce::ScopedLock sl (listenerLock);
-            return std::find (listeners.begin(), listeners.end(), *it) != listeners.end();
-        }();
-        if (stillListening)
-            (*it)->stsButClicked (this);
-    }
-
-    for (auto it = idsToTell.rbegin(); it != idsToTell.rend(); ++it)
-    {
-        if (alive == nullptr)
-            return;
-        const bool stillListening = [&] {
-            const juce::ScopedLock sl (listenerLock);
-            return std::find (idListeners.begin(), idListeners.end(), *it) != idListeners.end();
-        }();
-        if (stillListening)
-            (*it)->stsButIdClicked (clickedId);
-    }
+    listeners.callChecked (checker, [this] (stsbutChangeListener& l) { l.stsButClicked (this); });
+    if (checker.shouldBailOut())
+        return;
+    idListeners.callChecked (checker, [clickedId] (StsButIdListener& l) { l.stsButIdClicked (clickedId); });
 }

@@ -2,8 +2,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <vector>
-
 class StsBut;
 
 // Told when a StsBut was clicked; the owner asks the button for its id or text.
@@ -87,9 +85,9 @@ private:
     juce::GlyphArrangement caption;
     juce::Rectangle<float> captionInk;
 
-    juce::CriticalSection listenerLock;
-    std::vector<stsbutChangeListener*> listeners;
-    std::vector<StsButIdListener*> idListeners;
+    // Each list tells its last-registered listener first, the order the panels' owners rely on.
+    juce::ListenerList<stsbutChangeListener> listeners;
+    juce::ListenerList<StsButIdListener> idListeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (StsBut)
 };

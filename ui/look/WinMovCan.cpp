@@ -2,7 +2,6 @@
 
 #include "ui/look/Skins.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace
@@ -34,35 +33,21 @@ WinMovCan::~WinMovCan() = default;
 
 void WinMovCan::addListener (winToolListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    if (listener != nullptr && std::find (listeners.begin(), listeners.end(), listener) == listeners.end())
-        listeners.push_back (listener);
+    JUCE_ASSERT_MESSAGE_THREAD
+    listeners.add (listener);
 }
 
 void WinMovCan::removeListener (winToolListener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    listeners.erase (std::remove (listeners.begin(), listeners.end(), listener), listeners.end());
+    JUCE_ASSERT_MESSAGE_THREAD
+    listeners.remove (listener);
 }
 
 void WinMovCan::tellListeners (int code)
 {
-    std::vector<winToolListener*> toTell;
-    {
-        const juce::ScopedLock sl (listenerLock);
-        toTell = listeners;
-    }
-    // Last registered first, without the lock: a listener may hide or delete the window we sit in.
-    const juce::Component::SafePointer<WinMovCan> alive (this);
-    for (auto it = toTell.rbegin(); it != toTell.rend() && alive != nullptr; ++it)
-    {
-        const bool stillListening = [&] {
-            const juce::ScopedLock sl (listenerLock);
-            return std::find (listeners.begin(), listeners.end(), *it) != listeners.end();
-        }();
-        if (stillListening)
-            (*it)->winToolClicked (this, code);
-    }
+    // A listener may hide or delete the window we sit in: nobody is told once we are gone.
+    listeners.callChecked (juce::Component::BailOutChecker (this),
+                           [this, code] (winToolListener& l) { l.winToolClicked (this, code); });
 }
 
 int WinMovCan::buttonAt (float x) const noexcept

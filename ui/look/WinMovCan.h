@@ -2,8 +2,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <vector>
-
 class WinMovCan;
 
 // Told when a window button was clicked: 120 minimise, 121 maximise (full-screen toggle), 122 close.
@@ -58,8 +56,8 @@ private:
     int pressed = kNone;
     juce::Image image;
 
-    juce::CriticalSection listenerLock;
-    std::vector<winToolListener*> listeners;
+    // Tells its last-registered listener first, the order the panels' owners rely on.
+    juce::ListenerList<winToolListener> listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WinMovCan)
 };

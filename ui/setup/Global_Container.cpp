@@ -342,15 +342,14 @@ Global_Container::~Global_Container() = default;
 
 void Global_Container::addListener (Global_Listener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    if (listener != nullptr)
-        listeners.addIfNotAlreadyThere (listener);
+    JUCE_ASSERT_MESSAGE_THREAD
+    listeners.add (listener);
 }
 
 void Global_Container::removeListener (Global_Listener* listener)
 {
-    const juce::ScopedLock sl (listenerLock);
-    listeners.removeAllInstancesOf (listener);
+    JUCE_ASSERT_MESSAGE_THREAD
+    listeners.remove (listener);
 }
 
 GlbCont* Global_Container::getControl (int index)
@@ -423,12 +422,6 @@ void Global_Container::mouseDown (const juce::MouseEvent& e)
 
 void Global_Container::tellListeners (int code)
 {
-    juce::Array<Global_Listener*> copy;
-    {
-        const juce::ScopedLock sl (listenerLock);
-        copy = listeners;
-    }
-    // Last registered first.
-    for (int i = copy.size(); --i >= 0;)
-        copy.getUnchecked (i)->globalPanelEvent (code);
+    listeners.callChecked (juce::Component::BailOutChecker (this),
+                           [code] (Global_Listener& l) { l.globalPanelEvent (code); });
 }

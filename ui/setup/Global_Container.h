@@ -144,8 +144,8 @@ private:
     juce::Image background;
     juce::Image closeImage;
 
-    juce::CriticalSection listenerLock;
-    juce::Array<Global_Listener*> listeners;
+    // Tells its last-registered listener first, the order the panels' owners rely on.
+    juce::ListenerList<Global_Listener> listeners;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Global_Container)
 };
