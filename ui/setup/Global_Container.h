@@ -61,7 +61,7 @@ public:
     static constexpr int kFirstValueItem = 1;
     juce::PopupMenu buildValueMenu() const;
     void openValueMenu();
-    // The menu's result: identifier v + 1 sets value v; 0 (dismissed) changes nothing.
+    // The menu's result: kFirstValueItem + v sets value v; 0 (dismissed) changes nothing.
     void valueChosen (int result);
     bool isMenuArmed() const noexcept { return menuArmed; }
     bool isDragging() const noexcept { return dragging; }

@@ -25,7 +25,7 @@ const juce::Rectangle<int> kLinkLabel { 470, 134, 170, 16 };
 const juce::Rectangle<float> kPortsFrame { 40.0f, 20.0f, 749.0f, 250.0f },
     kInstructionsFrame { 40.0f, 310.0f, 749.0f, 160.0f };
 
-// The size label's two entries; the chosen item minus 1 is the stored size.
+// The size label's two entries: kSmallSysExItem stores size 0, kLargeSysExItem size 1.
 constexpr const char* kSmallSysEx = "256";
 constexpr const char* kLargeSysEx = "SySex Size";
 
