@@ -8,9 +8,9 @@ class OstrelAudioProcessor;
 
 // The envelope graphic of an envelope group: the attack peak, the sustain segment and the release
 // end are handles the user drags. Like every editor control it does not change the model: it
-// broadcasts change code 1 with the dragged values, and the group requests them through its
-// "Attack", "Decay", "Sustain" and "Release" knobs. A right click (or any click while zoomed out)
-// broadcasts code 100, which the group turns into a zoom request.
+// broadcasts change code kValuesDragged with the dragged values, and the group requests them through
+// its "Attack", "Decay", "Sustain" and "Release" knobs. A right click (or any click while zoomed out)
+// broadcasts kZoomRequested, which the group turns into a zoom request.
 class Envel : public juce::Component, public juce::ChangeBroadcaster
 {
 public:

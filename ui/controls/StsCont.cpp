@@ -167,7 +167,7 @@ juce::PopupMenu StsCont::buildValueMenu (int maximum, const std::function<juce::
     {
         const auto text = textOf (value);
         if (text != kHiddenValueText)
-            menu.addItem (value + 1, text);
+            menu.addItem (kFirstValueItem + value, text);
     }
     return menu;
 }

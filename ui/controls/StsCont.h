@@ -70,7 +70,9 @@ public:
     // The value menu of this control, built from its display kind for values 0..maximum.
     juce::PopupMenu buildValueMenu() const;
     static juce::PopupMenu buildValueMenu (int displayKind, int maximum);
-    // One item per value 0..maximum with id value + 1, leaving out values whose text is "*/*".
+    // One item per value 0..maximum with id kFirstValueItem + value, leaving out values whose text is
+    // "*/*". A menu's 0 is its dismissal; ParDes::valueOfMenuResult reads the value back.
+    static constexpr int kFirstValueItem = 1;
     static juce::PopupMenu buildValueMenu (int maximum, const std::function<juce::String (int)>& textOf);
     // Where the open menu's answer arrives: the chosen item id, or 0 when it was dismissed.
     void menuItemChosen (int result);

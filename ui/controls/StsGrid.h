@@ -11,8 +11,8 @@ class MidiCntrState;
 class StsGrid;
 
 // Told of every selection and menu request in a program list. The owner reads the grid's action
-// code (91 a row was chosen; then, for a right click, 88 on the category column or 90 elsewhere),
-// the selected row and its slot and bank.
+// code (StsGrid::kRowChosen: a row was chosen; then, for a right click, StsGrid::kCategoryMenu on the
+// category column or StsGrid::kProgramMenu elsewhere), the selected row and its slot and bank.
 class GridListener
 {
 public:
@@ -20,10 +20,10 @@ public:
     virtual void gridChanged (StsGrid* grid) = 0;
 };
 
-// The program list of the bank panel and the write dialog. Mode 0 lists the 99 slots of one bank,
-// mode 1 every program of the user banks whose category is the filter category. Each row shows the
-// program's location, name, category, and its A/B mode and arpeggiator mark. A scroll bar runs down
-// the right edge.
+// The program list of the bank panel and the write dialog. Mode kListBank lists the 99 slots of one
+// bank, mode kListCategory every program of the user banks whose category is the filter category.
+// Each row shows the program's location, name, category, and its A/B mode and arpeggiator mark. A
+// scroll bar runs down the right edge.
 //
 // The rows' texts are read from the controller state when the rows are built or refreshed, never
 // while painting. As a ChangeListener the grid refreshes them: register it on whatever announces
@@ -41,16 +41,16 @@ public:
     void addListener (GridListener* listener);
     void removeListener (GridListener* listener);
 
-    // The bank that mode 0 lists.
+    // The bank that mode kListBank lists.
     void setBank (int bank);
     int getBank() const noexcept { return bank; }
-    // Rebuilds the rows: mode 0 lists the bank set above, mode 1 the user-bank programs of the
-    // category. The selection is cleared and the list scrolls to the top.
+    // Rebuilds the rows: kListBank lists the bank set above, kListCategory the user-bank programs of
+    // the category. The selection is cleared and the list scrolls to the top.
     void setRows (int mode, int category);
-    // Mode 0 on that bank.
+    // kListBank on that bank.
     void showBank (int newBank);
-    // Reads the rows' texts again (names or categories changed); in mode 1 the rows are filtered again.
-    // The selection stays on its program while that is still listed.
+    // Reads the rows' texts again (names or categories changed); in kListCategory the rows are
+    // filtered again. The selection stays on its program while that is still listed.
     void refresh();
 
     int getMode() const noexcept { return mode; }

@@ -7,7 +7,7 @@
 
 // The top bar of the editor page, right of the LCD: the page buttons that scroll the strip, the
 // function buttons the main component answers, the MIDI channel label and a window button. A drag
-// on the bar's own background reports code 123 with the mouse position (the main component moves a
+// on the bar's own background reports kDragCode with the mouse position (the main component moves a
 // floating window with it).
 class AppBar : public juce::Component, public juce::ChangeBroadcaster
 {

@@ -3,12 +3,13 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The settings button of the editor's top bar (36 x 36, three grey bars). A click (release over
-// the button) sets action code 128 and broadcasts.
+// the button) sets action code kOpenLibrary and broadcasts.
 //
 // How an owner uses it:
 //   AppSetBarBut settings;
 //   settings.setTopLeftPosition (6, 4);
-//   settings.addChangeListener (this);   // getActionCode() == 128: open the library window
+//   settings.addChangeListener (this);   // getActionCode() == AppSetBarBut::kOpenLibrary: open the
+//                                        // library window
 // The change message is sent synchronously from the click.
 class AppSetBarBut : public juce::Component, public juce::ChangeBroadcaster, public juce::SettableTooltipClient
 {

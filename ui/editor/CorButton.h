@@ -3,8 +3,9 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The zoom corner at the foot of the editor page: shows the zoom in percent, and its right end is a
-// grip that resizes the editor. A press on the grip (code 320), every drag (321) and the release (322)
-// broadcast at once with a proposed size; the owner reads getCode() and the proposal.
+// grip that resizes the editor. A press on the grip (kResizeStarted), every drag (kResizing) and the
+// release (kResizeEnded) broadcast at once with a proposed size; the owner reads getCode() and the
+// proposal.
 //
 // The proposal is the panel size plus the mouse's travel in the corner's own coordinates. The corner
 // moves with the panel it resizes, so the owner keeps setPanelSize() current while it resizes; the

@@ -3,8 +3,9 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The display at the top of the editor page, 217 x 46 at scale 1: the program's location ("U1 P 1"),
-// its name, its category, the A/B mode and the arpeggiator mark. A press on the location (region 1),
-// the name (2) or the category (3) broadcasts at once; the owner reads getClickedRegion().
+// its name, its category, the A/B mode and the arpeggiator mark. A press on the location
+// (kLocationRegion), the name (kNameRegion) or the category (kCategoryRegion) broadcasts at once; the
+// owner reads getClickedRegion().
 class LCD_Comp : public juce::Component, public juce::ChangeBroadcaster, public juce::TooltipClient
 {
 public:

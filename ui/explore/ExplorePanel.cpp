@@ -320,8 +320,9 @@ juce::PopupMenu ExplorePanel::blendMenu()
     {
         juce::PopupMenu programs;
         for (int slot = 0; slot < ProgramDump::kProgramsPerBank; ++slot)
-            programs.addItem (kBankMenuBase + bank * 100 + slot, ProgramHistory::slotText (bank, slot) + "  " +
-                                                                     controller.getSlotName (bank, slot).trim());
+            programs.addItem (kBankMenuBase + bank * kBankMenuStride + slot,
+                              ProgramHistory::slotText (bank, slot) + "  " +
+                                  controller.getSlotName (bank, slot).trim());
         m.addSubMenu (controller.getBankName (bank), programs);
     }
     menuRecords.clear();
@@ -344,7 +345,7 @@ void ExplorePanel::blendMenuChosen (int id)
         chooseBlendRecord (record, name);
     }
     else if (id >= kBankMenuBase && id < kLibraryMenuBase)
-        chooseBlendSlot ((id - kBankMenuBase) / 100, (id - kBankMenuBase) % 100);
+        chooseBlendSlot ((id - kBankMenuBase) / kBankMenuStride, (id - kBankMenuBase) % kBankMenuStride);
 }
 
 void ExplorePanel::chooseBlendSlot (int bank, int slot)
@@ -419,7 +420,7 @@ void ExplorePanel::categoryMenuChosen (int id)
 {
     if (id <= 0)
         return;
-    breedCategory = id == 1 ? -1 : id - 2;
+    breedCategory = id == kAllCategoriesItem ? -1 : id - kFirstCategoryItem;
     categoryButton.setText (breedCategory < 0 ? juce::String ("FROM ALL CATEGORIES")
                                               : "FROM " + ParDes::categoryText (breedCategory).toUpperCase());
 }
@@ -446,9 +447,9 @@ void ExplorePanel::stsButClicked (StsBut* button)
     else if (button == &categoryButton)
     {
         lastMenu = {};
-        lastMenu.addItem (1, "All Categories", true, breedCategory < 0);
+        lastMenu.addItem (kAllCategoriesItem, "All Categories", true, breedCategory < 0);
         for (int c = 0; c < ParDes::kNumCategories; ++c)
-            lastMenu.addItem (c + 2, ParDes::categoryText (c), true, breedCategory == c);
+            lastMenu.addItem (kFirstCategoryItem + c, ParDes::categoryText (c), true, breedCategory == c);
         lastMenu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (&categoryButton), [safe] (int id) {
             if (safe != nullptr)
                 safe->categoryMenuChosen (id);

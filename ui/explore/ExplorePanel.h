@@ -53,9 +53,13 @@ public:
     void chooseBlendSlot (int bank, int slot);
     void chooseBlendRecord (const Record& record, const juce::String& name);
     // Menus open asynchronously; their results land here.
-    static constexpr int kBankMenuBase = 10000, kLibraryMenuBase = 20000;
+    // The blend menu: kBankMenuBase + bank * kBankMenuStride + slot for a bank's program,
+    // kLibraryMenuBase + n for the library's n-th record.
+    static constexpr int kBankMenuBase = 10000, kBankMenuStride = 100, kLibraryMenuBase = 20000;
     void blendMenuChosen (int id);
-    void categoryMenuChosen (int id); // 1 = all, 2.. = category id - 2
+    // The breed category menu: "All Categories", then kFirstCategoryItem + category.
+    static constexpr int kAllCategoriesItem = 1, kFirstCategoryItem = 2;
+    void categoryMenuChosen (int id);
 
     Explore::Settings settings() const;
     int64_t getSeed() const;

@@ -60,6 +60,14 @@ void KeyPlayClass::timerCallback()
     repaint();
 }
 
+int KeyPlayClass::pageForCommand (int command)
+{
+    for (const auto& row : kPageCommands)
+        if (row.command == command)
+            return row.page;
+    return -1;
+}
+
 juce::String KeyPlayClass::noteName (int note)
 {
     static const char* const names[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };

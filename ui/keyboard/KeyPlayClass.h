@@ -1,5 +1,7 @@
 #pragma once
 
+#include "midi/NotificationCodes.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
@@ -28,7 +30,32 @@ class KeyPlayClass : public juce::Component, private juce::Timer
 public:
     static constexpr int kKeyboardPanel = 100, kLibraryWindow = 101;
     static constexpr int kMessageMilliseconds = 750;
-    static constexpr int32_t kPageCommandBase = 0x210002D6; // + digit
+
+    // The page commands: in the keyboard panel, digit d posts Notification::kEditorCommand +
+    // kDigitZeroCommand + d, and the main component shows the page (the app bar's page id) of that
+    // command. "0" posts a command that shows no page.
+    static constexpr int kDigitZeroCommand = 0x2D6;
+    static constexpr int32_t kPageCommandBase = Notification::kEditorCommand + kDigitZeroCommand; // + digit
+    struct PageCommand
+    {
+        int command;
+        int page;
+    };
+    // clang-format off
+    static constexpr PageCommand kPageCommands[] = {
+        { 0x2D7,  1 }, // "1": OSC
+        { 0x2D8,  2 }, // "2": CHAR
+        { 0x2D9,  3 }, // "3": LPF / VCA
+        { 0x2DA,  4 }, // "4": HPF
+        { 0x2DB,  5 }, // "5": FEEDBACK
+        { 0x2DC,  6 }, // "6": DELAY
+        { 0x2DD,  7 }, // "7": LFO
+        { 0x2DE, 10 }, // "8": MODS
+        { 0x2DF, 11 }, // "9": ARP
+    };
+    // clang-format on
+    // The page a command (without the kEditorCommand kind) shows, or -1 for none.
+    static int pageForCommand (int command);
     static constexpr int kVelocityStep = 5, kOctaveStep = 12;
 
     KeyPlayClass (MidiCntrState& state, int mode);

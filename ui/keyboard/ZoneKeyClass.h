@@ -17,7 +17,7 @@ public:
     float getScale() const noexcept { return scale; }
     void setSplitKey (int key);
     int getSplitKey() const noexcept { return splitKey; }
-    // 0: the keys from the split upward are dimmed; 1: the keys below it.
+    // kDimAbove: the keys from the split upward are dimmed; kDimBelow: the keys below it.
     void setSide (int side);
     int getSide() const noexcept { return side; }
     int getChangeCode() const noexcept { return changeCode; }
@@ -34,7 +34,7 @@ private:
 };
 
 // The large split-point keyboard of the expanded A/B mode group. Pressing and dragging move the
-// split key and show it (code 68 while dragging); the press and the release ask for it (code 65).
+// split key and show it (kShow while dragging); the press and the release ask for it (kRequest).
 // Each code is broadcast synchronously, so the group sees every one in order.
 class ZoneKeyClassB : public juce::Component, public juce::ChangeBroadcaster, public juce::SettableTooltipClient
 {

@@ -18,9 +18,9 @@ public:
 // on the press, not on the release, and tells its listeners when the pointer comes and goes so that
 // the owner can show the button's hover text in its status line.
 //
-//   LibBut load { "LOAD", 1319 };          // owners place it at 100 x 34
+//   LibBut load { "LOAD", LibClass::kLoadId }; // owners place it at 100 x 34
 //   load.setHoverText ("Load Library or Bank Files");
-//   load.addListener (this);               // libButClicked (button, id) ...
+//   load.addListener (this);                   // libButClicked (button, id) ...
 class LibBut : public juce::Component
 {
 public:

@@ -418,7 +418,7 @@ void LibClass::loadMenuChosen (int item)
     if (item == kFromLibraryFile)
     {
         auto& files = newFileMan();
-        files.choose (4, {}, [safe, &files] (bool chosen) {
+        files.choose (FileMan::openLibrary, {}, [safe, &files] (bool chosen) {
             if (safe == nullptr)
                 return;
             auto& s = safe->getStore();
@@ -520,7 +520,7 @@ void LibClass::afterStaging()
     if (getStore().getNumRecords() == 0)
         commit (false);
     else
-        ask ("Append Programs?", {}, "CANCEL", "YES", "NO", -1, kImportCode, kAppendValue);
+        ask ("Append Programs?", {}, "CANCEL", "YES", "NO", TextInputCont::kNoCategory, kImportCode, kAppendValue);
     updateVisibility();
 }
 
@@ -530,7 +530,7 @@ void LibClass::save (std::function<void (bool)> then)
 {
     auto& files = newFileMan();
     files.choose (
-        104, "Untitled",
+        FileMan::saveLibrary, "Untitled",
         [safe = juce::Component::SafePointer<LibClass> (this), &files, then = std::move (then)] (bool chosen) {
             if (safe == nullptr)
                 return;
@@ -549,7 +549,8 @@ void LibClass::showMessage (const juce::String& text) { MsgCont::showNotice (*th
 void LibClass::clearAll()
 {
     if (getStore().getNumRecords() > 0)
-        ask ("Save Current Library?", {}, "CANCEL", "YES", "NO", -1, kClearCode, kSaveFirstValue);
+        ask ("Save Current Library?", {}, "CANCEL", "YES", "NO", TextInputCont::kNoCategory, kClearCode,
+             kSaveFirstValue);
     else
         getStore().clear();
 }
@@ -565,7 +566,7 @@ void LibClass::rename()
     questionedRecord = record;
     const auto name = storedName (record.data());
     ask ("Rename " + name + ":", name.trimEnd(), "CANCEL", "OK", {}, record[ProgramDump::kCategoryOffset], kRenameCode,
-         0);
+         kNoValue);
 }
 
 void LibClass::deleteSelected()
@@ -575,7 +576,8 @@ void LibClass::deleteSelected()
         return;
     const auto record = store.getRecord (store.getSelectedRecord());
     questionedRecord = record;
-    ask ("Delete " + storedName (record.data()) + " ?", {}, "CANCEL", "OK", {}, -1, kDeleteCode, 0);
+    ask ("Delete " + storedName (record.data()) + " ?", {}, "CANCEL", "OK", {}, TextInputCont::kNoCategory, kDeleteCode,
+         kNoValue);
 }
 
 void LibClass::addCurrent()
@@ -587,13 +589,13 @@ void LibClass::addCurrent()
         tellAlreadyFiled (current);
     else
         ask ("Program name:", storedName (current.data()).trimEnd(), "CANCEL", "OK", {},
-             current[ProgramDump::kCategoryOffset], kAddCode, 0);
+             current[ProgramDump::kCategoryOffset], kAddCode, kNoValue);
 }
 
 void LibClass::tellAlreadyFiled (const ProgramDump::Record& record)
 {
-    ask (storedName (record.data()).trimEnd() + " Program already exists in the library.", {}, {}, {}, "OK", -1,
-         kExistsCode, 0);
+    ask (storedName (record.data()).trimEnd() + " Program already exists in the library.", {}, {}, {}, "OK",
+         TextInputCont::kNoCategory, kExistsCode, kNoValue);
 }
 
 // ---- Answers ---------------------------------------------------------------------------------------
@@ -673,7 +675,8 @@ void LibClass::textNoPressed (int code, int value)
 {
     auto& store = getStore();
     if (code == kImportCode && value == kAppendValue)
-        ask ("Save the Current Library?", {}, "CANCEL", "YES", "NO", -1, kImportCode, kSaveFirstValue);
+        ask ("Save the Current Library?", {}, "CANCEL", "YES", "NO", TextInputCont::kNoCategory, kImportCode,
+             kSaveFirstValue);
     else
     {
         closeOverlay();
@@ -809,7 +812,7 @@ void LibClass::exportSysEx()
     const auto name = store.getFilterMode() == 1 ? ParDes::categoryText (store.getFilterCategory()) : "Library";
     auto& files = newFileMan();
     files.choose (
-        106, name,
+        FileMan::exportLibrarySysEx, name,
         [safe = juce::Component::SafePointer<LibClass> (this), &files, image = std::move (image)] (bool chosen) {
             if (safe == nullptr || ! chosen)
                 return;

@@ -92,9 +92,24 @@ public:
     static constexpr int kMaxExport = 4 * ProgramDump::kProgramsPerBank;
     // LOAD menu items.
     static constexpr int kFromLibraryFile = 200, kFromProgramBankFile = 300, kFromBank = 100, kFromPresetBank = 777;
-    // Overlay requests (code, value).
-    static constexpr int kImportCode = 256, kAppendValue = 5, kSaveFirstValue = 6, kClearCode = 768, kDeleteCode = 1024,
-                         kRenameCode = 1280, kAddCode = 1536, kExistsCode = 0;
+    // The questions the page asks through its overlay, as the request code the answer comes back with.
+    enum Request : int
+    {
+        kExistsCode = 0,    // "<name> Program already exists in the library." (OK only)
+        kImportCode = 256,  // a LOAD's programs: "Append Programs?", then "Save the Current Library?"
+        kClearCode = 768,   // CLEAR ALL: "Save Current Library?"
+        kDeleteCode = 1024, // "Delete <name> ?"
+        kRenameCode = 1280, // "Rename <name>:" with the name field and the category box
+        kAddCode = 1536,    // ADD CURRENT: "Program name:" with the name field and the category box
+    };
+    // The request value: which of the import's two questions is showing. CLEAR ALL's question, which
+    // also saves first, carries kSaveFirstValue; the others carry none.
+    enum RequestValue : int
+    {
+        kNoValue = 0,
+        kAppendValue = 5,    // "Append Programs?"
+        kSaveFirstValue = 6, // "Save the Current Library?" before the library is replaced
+    };
 
     LibClass (OstrelAudioProcessor& processor, std::shared_ptr<FileDialogs> dialogs);
     ~LibClass() override;

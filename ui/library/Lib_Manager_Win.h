@@ -19,11 +19,12 @@ class Plugin_Bank;
 //
 // How the main editor uses it:
 //   libraryWindow = std::make_unique<Lib_Manager_Win> (processor, fileDialogs);  // first use only
-//   libraryWindow->addCloseListener (this);   // optional: winToolClicked (source, 122) on close/DONE
+//   libraryWindow->addCloseListener (this);   // optional: winToolClicked (source, WinMovCan::kClose)
+//                                             // on close/DONE
 //   libraryWindow->show();                    // on top of other windows, visible
 //   libraryWindow->hide();
 // The window is 1000 x 620 and opens on the PRESET BANK page. The close control and both pages'
-// DONE hide it (and tell the close listeners 122); nothing is lost while it is hidden. Destroying it
+// DONE hide it (and tell the close listeners WinMovCan::kClose); nothing is lost while it is hidden. Destroying it
 // (with the editor) writes the library to its default file. `fileDialogs` may be nullptr for the
 // system's own dialogs.
 class Lib_Manager_Comp : public juce::Component,

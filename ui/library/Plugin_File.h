@@ -4,8 +4,8 @@
 
 class OstrelAudioProcessor;
 
-// Told of presses in the preset list: (65, 0) after a press on a row, followed by (88, 0) when it was
-// the right button; and the double click.
+// Told of presses in the preset list: (Plugin_File::kRowPressed, 0) after a press on a row, followed
+// by (Plugin_File::kRightPressed, 0) when it was the right button; and the double click.
 class PlugFileListener
 {
 public:

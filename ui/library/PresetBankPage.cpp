@@ -286,7 +286,8 @@ void Plugin_Bank::loadMenuChosen (int item)
     if (item == kLoadPresetFile || item == kLoadBankFile)
     {
         auto& files = newFileMan();
-        files.choose (item, {}, [safe, &files, item, refresh] (bool chosen) {
+        const auto mode = item == kLoadPresetFile ? FileMan::openFxPreset : FileMan::openFxBank;
+        files.choose (mode, {}, [safe, &files, item, refresh] (bool chosen) {
             if (safe == nullptr || ! chosen || ! files.getChosenFile().existsAsFile())
                 return;
             const auto content = FileMan::readFile (files.getChosenFile());
@@ -386,12 +387,13 @@ void Plugin_Bank::saveMenuChosen (int item)
     {
         auto name = processor.getController().getSlotName (MidiCntrState::kProgramBank, currentSlot());
         auto& files = newFileMan();
-        files.saveBytes (chunk, 111, name.isNotEmpty() ? name : juce::String ("Untitled"), report (files));
+        files.saveBytes (chunk, FileMan::saveFxPreset, name.isNotEmpty() ? name : juce::String ("Untitled"),
+                         report (files));
     }
     else if (item == kSaveBankFile)
     {
         auto& files = newFileMan();
-        files.saveBytes (chunk, 110, "Prophet 12 Preset Bank", report (files));
+        files.saveBytes (chunk, FileMan::saveFxBank, "Prophet 12 Preset Bank", report (files));
     }
     updateVisibility();
 }

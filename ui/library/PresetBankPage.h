@@ -42,7 +42,7 @@ public:
     const juce::String& getTargetText() const noexcept { return targetText; }
     juce::Rectangle<int> getTargetBounds() const;
 
-    // One item per slot (1000 + slot): number, four blanks, name.
+    // One item per slot (kTargetItemBase + slot): number, four blanks, name.
     juce::PopupMenu buildTargetMenu() const;
     void targetMenuChosen (int result);
 
@@ -91,10 +91,13 @@ class Plugin_Bank : public juce::Component,
 {
 public:
     static constexpr int kLoadId = 1211, kSaveId = 1209, kRenameId = 1203, kSetCurrentId = 1316, kDoneId = 1201;
-    // LOAD menu items.
-    static constexpr int kLoadBankFile = 10, kLoadPresetFile = 11, kLoadProgramBankFile = 14, kLoadFromBank = 100;
+    // LOAD menu items. The two chunk file items carry the numbers of the file chooser's modes for
+    // those files.
+    static constexpr int kLoadBankFile = FileMan::openFxBank, kLoadPresetFile = FileMan::openFxPreset,
+                         kLoadProgramBankFile = 14, kLoadFromBank = 100;
     // SAVE menu items.
     static constexpr int kSaveBankFile = 20, kSavePresetFile = 21;
+    // RENAME's question through the overlay; its request value is the slot.
     static constexpr int kRenameCode = 1203;
 
     Plugin_Bank (OstrelAudioProcessor& processor, std::shared_ptr<FileDialogs> dialogs);

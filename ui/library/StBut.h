@@ -4,7 +4,8 @@
 
 class StBut;
 
-// Told of a category button's press (1215, id) and of a release inside it (1216, id).
+// Told of a category button's press (StBut::kPressed, id) and of a release inside it
+// (StBut::kReleased, id).
 class StButListener
 {
 public:
@@ -15,7 +16,7 @@ public:
 // The category button of the library window: a light face stretched to the button's width, a black
 // caption that turns white while pressed, darkened a little under the pointer and a little more
 // while pressed. It counts only when released inside: then it broadcasts a change message (the
-// category panel listens to those) and tells its listeners (1216, id).
+// category panel listens to those) and tells its listeners (kReleased, id).
 class StBut : public juce::Component, public juce::ChangeBroadcaster
 {
 public:

@@ -5,8 +5,9 @@
 
 // The library list of the LIBRARY page: the program library (records, import set, filter, rows,
 // selection, counts) drawn as a program list. Listeners hear the store's notifications after the
-// list has taken them: (202, 100) after a rebuild, which also scrolls back to the top, (201, record)
-// after a selection, and the double click.
+// list has taken them: (LibraryStore::kRowsRebuilt, LibraryStore::kRowsRebuiltValue) after a rebuild,
+// which also scrolls back to the top, (LibraryStore::kRowSelected, record) after a selection, and the
+// double click.
 class StsFile : public ProgramListView, private StsFileListener
 {
 public:

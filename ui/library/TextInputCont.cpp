@@ -89,15 +89,16 @@ juce::PopupMenu TextInputCont::buildCategoryMenu()
 {
     juce::PopupMenu menu;
     for (int c = 0; c < ParDes::kNumCategories; ++c)
-        menu.addItem (c + 1, ParDes::categoryText (c));
+        menu.addItem (kFirstCategoryItem + c, ParDes::categoryText (c));
     return menu;
 }
 
 void TextInputCont::categoryMenuChosen (int result)
 {
-    if (result < 1 || result > ParDes::kNumCategories)
+    const int chosen = result - kFirstCategoryItem;
+    if (chosen < 0 || chosen >= ParDes::kNumCategories)
         return;
-    category = result - 1;
+    category = chosen;
     categoryText = ParDes::categoryText (category).toUpperCase();
     repaint();
 }

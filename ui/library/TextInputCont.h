@@ -18,17 +18,21 @@ public:
 
 // The question a library page asks over itself: a title, optionally a name field and a category
 // box, and up to three buttons in the OK, NO and Cancel roles. One overlay per page is reused for
-// every request; a new request replaces the one showing.
+// every request; a new request replaces the one showing. The request codes and values are the
+// owner's (LibClass::Request and LibClass::RequestValue, Plugin_Bank::kRenameCode with the slot):
 //
-//   overlay->showRequest ("Append Programs?", {}, "CANCEL", "YES", "NO", -1, 256, 5);
-//   overlay->showRequest ("Rename X:", "X", "CANCEL", "OK", {}, category, 1280, 0);
-//   ... textOkPressed (256, 5) → owner->close() ...
+//   overlay->showRequest ("Append Programs?", {}, "CANCEL", "YES", "NO", TextInputCont::kNoCategory,
+//                         LibClass::kImportCode, LibClass::kAppendValue);
+//   overlay->showRequest ("Rename X:", "X", "CANCEL", "OK", {}, category, LibClass::kRenameCode,
+//                         LibClass::kNoValue);
+//   ... textOkPressed (LibClass::kImportCode, LibClass::kAppendValue) → owner->close() ...
 // A role whose caption is empty has no button. The name field shows for requests that give a text
-// or a category; the category box for requests with a category (0..25).
+// or a category; the category box for requests with a category (0..25, not kNoCategory).
 class TextInputCont : public juce::Component, public juce::ChangeBroadcaster, private LibButListener
 {
 public:
     static constexpr int kOkId = 1201, kNoId = 1200, kCancelId = 1202;
+    static constexpr int kNoCategory = -1; // a request without the category box
     static constexpr juce::uint32 kBackground = 0xff191919, kBoxFill = 0xff272527, kBoxText = 0xfff2f0f0;
     static constexpr int kFieldWidth = 280, kFieldY = 64, kFieldHeight = 24, kBoxY = 94, kBoxHeight = 30;
 
@@ -59,7 +63,9 @@ public:
     juce::TextEditor& getField() noexcept { return field; }
 
     juce::Rectangle<int> getCategoryBoxBounds() const;
-    // The 26 categories, items 1..26 for categories 0..25.
+    // The 26 categories, item kFirstCategoryItem + category for categories 0..25 (a menu's 0 is
+    // its dismissal).
+    static constexpr int kFirstCategoryItem = 1;
     static juce::PopupMenu buildCategoryMenu();
     // What the category menu does with its result (0: dismissed).
     void categoryMenuChosen (int result);

@@ -12,7 +12,7 @@
 // How an owner uses it:
 //   box = std::make_unique<MsgCont> (text, getWidth(), getHeight());
 //   addAndMakeVisible (*box);                      // it covers the whole owner
-//   box->getOkButton().addListener (this);         // both buttons have id 999: compare the pointer
+//   box->getOkButton().addListener (this);         // both buttons have id kButtonId: compare the pointer
 //   box->getCancelButton().addListener (this);
 // Either button closes the box: delete it in stsButClicked. An owner that does not delete it there
 // is told through the change broadcaster instead and reads getResult() (asynchronously; do not

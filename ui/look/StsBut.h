@@ -22,9 +22,9 @@ public:
 
 // The editor's text button. A child juce::TextButton draws the face and takes the clicks; the caption
 // is drawn over it, centred in the part of the face that shows. Three styles, set at construction:
-//   130  function buttons of the app bar and the bank panels (grey face, black caption, 12)
-//   135  page buttons (drawn like 130)
-//   140  dialog buttons (dark face, white caption, 13)
+//   kFunctionStyle  function buttons of the app bar and the bank panels (grey face, black caption, 12)
+//   kPageStyle      page buttons (drawn like kFunctionStyle)
+//   kDialogStyle    dialog buttons (dark face, white caption, 13)
 // A font height or caption colour set afterwards stays: setup only places the button.
 // A click tells every stsbutChangeListener, then every id listener, each list from its last entry to
 // its first. A listener may delete the button (a dialog closing itself): nobody is told after that.

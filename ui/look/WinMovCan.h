@@ -4,7 +4,8 @@
 
 class WinMovCan;
 
-// Told when a window button was clicked: 120 minimise, 121 maximise (full-screen toggle), 122 close.
+// Told when a window button was clicked: WinMovCan::kMinimise, kMaximise (full-screen toggle) or
+// kClose.
 class winToolListener
 {
 public:
@@ -20,7 +21,8 @@ public:
 //   WinMovCan closeControl { WinMovCan::kCloseOnly };   // or kThreeButtons
 //   closeControl.setTopLeftPosition (x, y);               // it sizes itself
 //   closeControl.addListener (this);                      // winToolClicked (source, code)
-// The owner answers 122 by hiding its window, 121 by toggling full screen, 120 by minimising.
+// The owner answers kClose by hiding its window, kMaximise by toggling full screen, kMinimise by
+// minimising.
 class WinMovCan : public juce::Component
 {
 public:

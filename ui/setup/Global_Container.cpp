@@ -104,7 +104,7 @@ juce::PopupMenu GlbCont::buildValueMenu() const
     {
         const auto text = GlobalSettings::valueText (globalIndex, value);
         if (text.isNotEmpty())
-            menu.addItem (value + 1, text);
+            menu.addItem (kFirstValueItem + value, text);
     }
     return menu;
 }
@@ -122,8 +122,8 @@ void GlbCont::openValueMenu()
 
 void GlbCont::valueChosen (int result)
 {
-    if (result - 1 >= 0)
-        setValue (result - 1);
+    if (result >= kFirstValueItem)
+        setValue (result - kFirstValueItem);
 }
 
 // ---- Painting --------------------------------------------------------------------------------------

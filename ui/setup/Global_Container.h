@@ -56,10 +56,12 @@ public:
     static int knobFrame (int value, int maximum);
     int getKnobFrame() const { return knobFrame (getValue(), maximum); }
 
-    // The value menu of a list: item v + 1 for each value v whose text is not empty.
+    // The value menu of a list: item kFirstValueItem + v for each value v whose text is not empty
+    // (a menu's 0 is its dismissal).
+    static constexpr int kFirstValueItem = 1;
     juce::PopupMenu buildValueMenu() const;
     void openValueMenu();
-    // The menu's result: identifier v + 1 sets value v; 0 (dismissed) changes nothing.
+    // The menu's result: kFirstValueItem + v sets value v; 0 (dismissed) changes nothing.
     void valueChosen (int result);
     bool isMenuArmed() const noexcept { return menuArmed; }
     bool isDragging() const noexcept { return dragging; }

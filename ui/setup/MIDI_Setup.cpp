@@ -25,7 +25,7 @@ const juce::Rectangle<int> kLinkLabel { 470, 134, 170, 16 };
 const juce::Rectangle<float> kPortsFrame { 40.0f, 20.0f, 749.0f, 250.0f },
     kInstructionsFrame { 40.0f, 310.0f, 749.0f, 160.0f };
 
-// The size label's two entries; the chosen item minus 1 is the stored size.
+// The size label's two entries: kSmallSysExItem stores size 0, kLargeSysExItem size 1.
 constexpr const char* kSmallSysEx = "256";
 constexpr const char* kLargeSysEx = "SySex Size";
 
@@ -190,15 +190,15 @@ juce::PopupMenu MIDI_Setup::buildPortMenu (const juce::StringArray& names)
 {
     juce::PopupMenu menu;
     for (int i = 0; i < names.size(); ++i)
-        menu.addItem (i + 1, names[i]);
+        menu.addItem (kFirstPortItem + i, names[i]);
     return menu;
 }
 
 juce::PopupMenu MIDI_Setup::buildSysExSizeMenu()
 {
     juce::PopupMenu menu;
-    menu.addItem (1, kSmallSysEx);
-    menu.addItem (2, kLargeSysEx);
+    menu.addItem (kSmallSysExItem, kSmallSysEx);
+    menu.addItem (kLargeSysExItem, kLargeSysEx);
     return menu;
 }
 
@@ -228,11 +228,9 @@ bool MIDI_Setup::openMenu (juce::PopupMenu menu, juce::PopupMenu::Options option
 
 juce::PopupMenu MIDI_Setup::buildLinkMenu (OutputLink::Choice current)
 {
-    using Choice = OutputLink::Choice;
     juce::PopupMenu menu;
-    menu.addItem (1, "Automatic (by port name)", true, current == Choice::automatic);
-    menu.addItem (2, "MIDI DIN", true, current == Choice::din);
-    menu.addItem (3, "USB", true, current == Choice::usb);
+    for (const auto& item : kLinkItems)
+        menu.addItem (item.id, item.text, true, current == item.choice);
     return menu;
 }
 
@@ -280,38 +278,41 @@ bool MIDI_Setup::openLinkMenu()
 
 void MIDI_Setup::inputChosen (int id)
 {
-    if (id < 1)
+    if (id < kFirstPortItem)
         return;
-    shownInput = id - 1;
+    shownInput = id - kFirstPortItem;
     repaint();
     broadcast (kSelectInput, shownInput);
 }
 
 void MIDI_Setup::outputChosen (int id)
 {
-    if (id < 1)
+    if (id < kFirstPortItem)
         return;
-    shownOutput = id - 1;
+    shownOutput = id - kFirstPortItem;
     repaint();
     broadcast (kSelectOutput, shownOutput);
 }
 
 void MIDI_Setup::sysExSizeChosen (int id)
 {
-    if (id < 1 || id > 2)
+    if (id != kSmallSysExItem && id != kLargeSysExItem)
         return;
     // Only remembered in the ports file (written when the panel closes); dumps always go out whole.
-    controller.getPorts().setSysExBufferSize (id - 1);
+    controller.getPorts().setSysExBufferSize (id == kLargeSysExItem ? 1 : 0);
     showSysExSize();
 }
 
 void MIDI_Setup::linkChosen (int id)
 {
-    if (id < 1 || id > 3)
-        return;
-    // Takes effect at once; remembered for this output port in the ports file's neighbour.
-    controller.setOutputLinkChoice ((OutputLink::Choice) (id - 1));
-    showLink();
+    for (const auto& item : kLinkItems)
+    {
+        if (item.id != id)
+            continue;
+        // Takes effect at once; remembered for this output port in the ports file's neighbour.
+        controller.setOutputLinkChoice (item.choice);
+        showLink();
+    }
 }
 
 void MIDI_Setup::showLink() { linkLabel.setText (linkText (controller)); }

@@ -41,7 +41,8 @@
 //         loop: deleting it here would pull the list out from under it), e.g. from an async update;
 //     else
 //         midiSetup->refresh();
-//   on notifications 0x12 / 0x13: midiSetup->setStatusText (the on-line / off-line text).
+//   on Notification::kGlobalsReceived / kGlobalsRequested: midiSetup->setStatusText (the on-line /
+//   off-line text).
 class MIDI_Setup : public juce::Component,
                    public juce::Timer,
                    public juce::ChangeListener,
@@ -93,15 +94,34 @@ public:
     bool isInputShownOpen() const noexcept { return inputOpen; }
     bool isOutputShownOpen() const noexcept { return outputOpen; }
 
-    // Each pop-up lists the names with identifiers 1..n; it is not opened when the list holds only
-    // "NONE". True when a menu was opened.
+    // Each pop-up lists the names with identifiers kFirstPortItem + index; it is not opened when the
+    // list holds only "NONE". True when a menu was opened.
+    static constexpr int kFirstPortItem = 1;
+    // The SysEx buffer size menu's items, for the ports file's size settings 0 and 1.
+    enum SysExSizeItem : int
+    {
+        kSmallSysExItem = 1, // "256"
+        kLargeSysExItem = 2, // "SySex Size"
+    };
+    // The link menu, item by item, with the choice each makes.
+    struct LinkItem
+    {
+        int id;
+        OutputLink::Choice choice;
+        const char* text;
+    };
+    static constexpr LinkItem kLinkItems[] = {
+        { 1, OutputLink::Choice::automatic, "Automatic (by port name)" },
+        { 2, OutputLink::Choice::din, "MIDI DIN" },
+        { 3, OutputLink::Choice::usb, "USB" },
+    };
     bool openInputMenu();
     bool openOutputMenu();
     bool openSysExSizeMenu();
     bool openLinkMenu();
     static juce::PopupMenu buildPortMenu (const juce::StringArray& names);
     static juce::PopupMenu buildSysExSizeMenu();
-    // 1 "Automatic (by port name)", 2 "MIDI DIN", 3 "USB"; the current choice ticked.
+    // kLinkItems, the current choice ticked.
     static juce::PopupMenu buildLinkMenu (OutputLink::Choice current);
     // What the link label reads: "MIDI DIN" or "USB", with " (auto)" when taken from the port's name.
     static juce::String linkText (MidiCntrState& controller);

@@ -110,7 +110,7 @@ TEST (ExplorePanel, TheBlendSliderDraggedToTheEndIsTheOtherProgramInOneStep)
     EXPECT_EQ (slots, ProgramDump::kBanks * ProgramDump::kProgramsPerBank);
     juce::PopupMenu::dismissAllActiveMenus();
     GuiRig::pump (30);
-    panel.blendMenuChosen (ExplorePanel::kBankMenuBase + 5 * 100 + 10); // F2 P 11
+    panel.blendMenuChosen (ExplorePanel::kBankMenuBase + 5 * ExplorePanel::kBankMenuStride + 10); // F2 P 11
     const auto other = rig.controller().getSlot (5, 10);
     EXPECT_EQ (panel.getDifferences().size(), Explore::differences (start, other).size());
     EXPECT_EQ (panel.getDifferenceList().getModel()->getNumRows(), (int) panel.getDifferences().size());
@@ -211,7 +211,7 @@ TEST (ExplorePanel, BreedComesFromTheLibraryAndAnEmptyOneIsRefusedWithAMessage)
     }
     ExplorePanel panel (rig.controller(), [&] { return library; });
     panel.setSize (1200, 656);
-    panel.categoryMenuChosen (2 + 9);
+    panel.categoryMenuChosen (ExplorePanel::kFirstCategoryItem + 9);
     EXPECT_TRUE (panel.getCategoryButton().getText().containsIgnoreCase (ParDes::categoryText (9)));
     const auto expected = Explore::breed (start, Explore::ofCategory (library, 9), panel.settings());
     ExploreRig::click (panel.getBreedButton());
@@ -222,7 +222,7 @@ TEST (ExplorePanel, BreedComesFromTheLibraryAndAnEmptyOneIsRefusedWithAMessage)
     EXPECT_EQ (rig.undoText(), "Breed");
 
     // A category the library has nothing in is refused, and nothing changes.
-    panel.categoryMenuChosen (2 + 20);
+    panel.categoryMenuChosen (ExplorePanel::kFirstCategoryItem + 20);
     ExploreRig::click (panel.getBreedButton());
     EXPECT_NE (panel.getMessageBox(), nullptr);
     EXPECT_TRUE (panel.getStatus().contains (ParDes::categoryText (20)));

@@ -467,6 +467,16 @@ TEST_F (KeyboardTest, DigitsPostPageCommandsOnlyFromTheKeyboardPanel)
     EXPECT_TRUE (rig.sentMessages().empty());
 }
 
+TEST (KeyboardPageCommands, DigitsShowTheStripPagesTheyName)
+{
+    // Digits 1..7 show the pages of the same number; 8 and 9 skip UNISON and AUX ENV for MODS and
+    // ARP; 0 and the commands around the table show nothing.
+    const std::pair<int, int> cases[] = { { 0x2D6, -1 }, { 0x2D7, 1 },  { 0x2DB, 5 },  { 0x2DD, 7 },
+                                          { 0x2DE, 10 }, { 0x2DF, 11 }, { 0x2E0, -1 }, { 0, -1 } };
+    for (const auto& [command, page] : cases)
+        EXPECT_EQ (KeyPlayClass::pageForCommand (command), page) << command;
+}
+
 TEST_F (KeyboardTest, KeysThePanelDoesNotUseAreLeftToOthers)
 {
     HeldKeysPlayPanel panel (rig.controller(), KeyPlayClass::kKeyboardPanel);

@@ -1015,14 +1015,15 @@ TEST (LibraryWidgets, OverlayLaysOutTwoOrThreeButtons)
     TextInputCont overlay;
     owner.addChildComponent (overlay);
 
-    overlay.showRequest ("Append Programs?   ", {}, "CANCEL", "YES", "NO", -1, 256, 5);
+    overlay.showRequest ("Append Programs?   ", {}, "CANCEL", "YES", "NO", TextInputCont::kNoCategory,
+                         LibClass::kImportCode, LibClass::kAppendValue);
     EXPECT_EQ (overlay.getTitle(), "Append Programs?");
     EXPECT_EQ (overlay.getBounds(), owner.getLocalBounds());
     EXPECT_EQ (overlay.getOkButton().getBounds(), juce::Rectangle<int> ((kPageWidth - 340) / 2, 116, 100, 34));
     EXPECT_EQ (overlay.getNoButton().getX(), (kPageWidth - 340) / 2 + 120);
     EXPECT_EQ (overlay.getCancelButton().getX(), (kPageWidth - 340) / 2 + 240);
 
-    overlay.showRequest ("Rename", "Name", "CANCEL", "OK", {}, 4, 1280, 0);
+    overlay.showRequest ("Rename", "Name", "CANCEL", "OK", {}, 4, LibClass::kRenameCode, LibClass::kNoValue);
     EXPECT_FALSE (overlay.getNoButton().isVisible());
     EXPECT_EQ (overlay.getOkButton().getBounds(), juce::Rectangle<int> ((kPageWidth - 220) / 2, 136, 100, 34));
     EXPECT_EQ (overlay.getCancelButton().getX(), (kPageWidth - 220) / 2 + 120);
