@@ -16,19 +16,4 @@ enum : int
     toggleAbout = 968,       // the about panel
     write = 969,             // "WRITE": the write dialog
 };
-
-// The play panel's digit keys 1..9 post the editor command kPageCommandBase + digit: digits 1..7 show
-// pages 1..7, 8 the modulation page (10) and 9 the arpeggiator page (11); other commands show none.
-static constexpr int kPageCommandBase = 0x2D6;
-constexpr int pageForCommand (int command)
-{
-    const int digit = command - kPageCommandBase;
-    if (digit >= 1 && digit <= 7)
-        return digit;
-    if (digit == 8)
-        return 10;
-    if (digit == 9)
-        return 11;
-    return -1;
-}
 } // namespace CommandId

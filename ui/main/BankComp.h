@@ -20,8 +20,8 @@ class MidiCntrState;
 //           the program at the current program number, then call showCurrentBank()),
 //       kPresetsMenu, kFileMenu, kMidiMenu: open the presets, bank file or transfer menu
 //   banks.getOkButton().addListener (this);        // "OK" closes the panel
-//   banks.getGrid().addListener (this);            // rows chosen in the list (StsGrid's action codes)
-//   banks.showCurrentBank();                        // whenever the panel is shown
+//   banks.getGrid().addListener (this);            // rows chosen in the list (StsGrid::kRowChosen, kProgramMenu,
+//   kCategoryMenu) banks.showCurrentBank();                        // whenever the panel is shown
 // The change message is sent synchronously, so the code read is always the one just set.
 class BankComp : public juce::Component, public juce::ChangeBroadcaster, private stsbutChangeListener
 {

@@ -239,7 +239,7 @@ void MainComp::stateEvent (int code)
     const auto n = Notification::decode (code);
     if (n.kind != Notification::Kind::editorCommand)
         return;
-    const int page = CommandId::pageForCommand (n.command);
+    const int page = KeyPlayClass::pageForCommand (n.command);
     if (page > 0)
         editorPanel->showPage (page);
 }
