@@ -8,6 +8,9 @@
 // main component's handlers switch on; the texts are the instrument editor's own.
 namespace EditorMenus
 {
+// What a menu answers when it was dismissed without a choice (JUCE's popup menus answer 0).
+static constexpr int kNoItem = 0;
+
 // The item ids of each menu. They are the ids the instrument editor's menus have always had, so a
 // handler's `switch` reads like the menu it serves.
 namespace SendItem

@@ -390,7 +390,7 @@ void MainComp::afterBankChange()
 
 void MainComp::menuChosen (Menu which, int id)
 {
-    if (id == 0)
+    if (id == EditorMenus::kNoItem)
         return;
 
     switch (which)
@@ -1132,22 +1132,22 @@ int MainComp::historyCommandFor (const juce::KeyPress& key)
 {
     const auto mods = key.getModifiers();
     if (! mods.isCommandDown() || mods.isAltDown())
-        return 0;
+        return EditorMenus::kNoItem;
     const int code = key.getKeyCode();
     const auto letter = (juce::juce_wchar) (code >= 'A' && code <= 'Z' ? code + 32 : code);
     switch (letter)
     {
         case 'z': return mods.isShiftDown() ? EditorMenus::EditItem::redo : EditorMenus::EditItem::undo;
-        case 'y': return mods.isShiftDown() ? 0 : EditorMenus::EditItem::redo;
-        case 'e': return mods.isShiftDown() ? 0 : EditorMenus::EditItem::compare;
-        default: return 0;
+        case 'y': return mods.isShiftDown() ? EditorMenus::kNoItem : EditorMenus::EditItem::redo;
+        case 'e': return mods.isShiftDown() ? EditorMenus::kNoItem : EditorMenus::EditItem::compare;
+        default: return EditorMenus::kNoItem;
     }
 }
 
 bool MainComp::keyPressed (const juce::KeyPress& key)
 {
     const int item = historyCommandFor (key);
-    if (item == 0)
+    if (item == EditorMenus::kNoItem)
         return false;
     performHistoryCommand (item);
     return true;

@@ -143,7 +143,7 @@ public:
 
     // ---- Undo, redo and compare: the EDIT menu's history items and their keys -------------------
     // Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo, Ctrl+E compares; the play panel passes every
-    // Ctrl chord up to here. 0 for any other key.
+    // Ctrl chord up to here. EditorMenus::kNoItem for any other key.
     static int historyCommandFor (const juce::KeyPress& key);
     void performHistoryCommand (int item);
     bool keyPressed (const juce::KeyPress& key) override;
