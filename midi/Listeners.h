@@ -20,11 +20,3 @@ public:
     virtual ~MidiCntrStateListener() = default;
     virtual void midiCntrStateChanged (MidiCntrState* state) = 0;
 };
-
-class stateListener
-{
-public:
-    virtual ~stateListener() = default;
-    virtual void stateChanged() = 0;
-    virtual void stateEvent (int code) = 0;
-};

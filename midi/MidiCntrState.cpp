@@ -576,7 +576,6 @@ void MidiCntrState::setSliderValue (int position, int value)
         return;
 
     const auto index = (size_t) (position - ParameterTable::kSlider1);
-    sliderEcho[index] = value;
     postNotification (Notification::kSliderChanged);
     ports->sendController (midiChannel, controllers[index], value);
 }
@@ -710,12 +709,6 @@ void MidiCntrState::sendModWheelToHostAt (int channel, int value, int64_t now)
     // Nobody may be processing blocks: keep only the last half second.
     if (position > kHostQueueMilliseconds)
         hostQueue.clear (0, position - kHostQueueMilliseconds);
-}
-
-void MidiCntrState::setPlaybackSettings (double newSampleRate, int newBlockSize)
-{
-    sampleRate = newSampleRate;
-    blockSize = newBlockSize;
 }
 
 void MidiCntrState::sendRequest (int type, int bank, int program)
@@ -1110,17 +1103,6 @@ void MidiCntrState::postNotification (int32_t code)
         stateChangeListeners.getUnchecked (i)->midiCntrStateChanged (this);
 }
 
-void MidiCntrState::postStateNotification (int32_t code)
-{
-    {
-        const juce::ScopedLock sl (notificationLock);
-        appendBounded (notifications, code);
-    }
-    const juce::ScopedLock sl (lock);
-    for (int i = stateListeners.size(); --i >= 0;)
-        stateListeners.getUnchecked (i)->stateChanged();
-}
-
 template <typename Listener>
 void MidiCntrState::addOnce (juce::Array<Listener*>& listeners, Listener* listener)
 {
@@ -1139,8 +1121,6 @@ void MidiCntrState::addCableListener (CableListener* l) { addOnce (cableListener
 void MidiCntrState::removeCableListener (CableListener* l) { removeAll (cableListeners, l); }
 void MidiCntrState::addStateChangeListener (MidiCntrStateListener* l) { addOnce (stateChangeListeners, l); }
 void MidiCntrState::removeStateChangeListener (MidiCntrStateListener* l) { removeAll (stateChangeListeners, l); }
-void MidiCntrState::addStateListener (stateListener* l) { addOnce (stateListeners, l); }
-void MidiCntrState::removeStateListener (stateListener* l) { removeAll (stateListeners, l); }
 
 void MidiCntrState::handleAsyncUpdate()
 {

@@ -181,7 +181,6 @@ public:
     // program when it opens anyway); the codes that tell of transfers, banks and globals are kept.
     static constexpr size_t kNotificationBacklog = 4096;
     void postNotification (int32_t code);
-    void postStateNotification (int32_t code);
 
     // ---- Listeners (each added once; told last registered first) ---------------------------------
     void addCableListener (CableListener* listener);
@@ -190,8 +189,6 @@ public:
     void notifyCableListeners (int position, int value, bool endGestureNow, bool sendToInstrument, bool notifyEditor);
     void addStateChangeListener (MidiCntrStateListener* listener);
     void removeStateChangeListener (MidiCntrStateListener* listener);
-    void addStateListener (stateListener* listener);
-    void removeStateListener (stateListener* listener);
 
     // ---- Host queue (audio thread) ---------------------------------------------------------------
     // Guards the host queue. The audio thread only ever tries it (a block that finds it taken leaves
@@ -199,7 +196,6 @@ public:
     juce::SpinLock& getHostQueueLock() noexcept { return hostQueueLock; }
     // Only while holding getHostQueueLock().
     juce::MidiBuffer& getHostQueue() noexcept { return hostQueue; }
-    void setPlaybackSettings (double sampleRate, int blockSize);
 
     // ---- Global block ----------------------------------------------------------------------------
     std::array<uint8_t, kGlobalBytes> getGlobalBlock() const;
@@ -434,7 +430,6 @@ private:
     juce::CriticalSection receivedNrpnLock;         // received-NRPN queue
 
     juce::Array<CableListener*> cableListeners;
-    juce::Array<stateListener*> stateListeners;
     juce::Array<MidiCntrStateListener*> stateChangeListeners;
 
     std::vector<int32_t> receivedNrpns;
@@ -447,10 +442,6 @@ private:
 
     // "Slider 1", "Slider 2", "Slider Press", "SlidLatch 1", "SlidLatch 2" (positions 1025..1029).
     std::array<std::atomic<int>, 5> extraValues {};
-    std::array<std::atomic<int>, 3> sliderEcho {};
-
-    std::atomic<double> sampleRate { 44100.0 };
-    std::atomic<int> blockSize { 0 };
 
     std::atomic<int> midiChannel { 1 };
     std::atomic<bool> settingsFlag7 { false }, followProgramChange { false };

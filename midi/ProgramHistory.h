@@ -181,7 +181,6 @@ public:
     // makes meanwhile is one step, whatever else changes and however long the pause.
     void beginGesture() noexcept;
     void endGesture() noexcept;
-    bool isInGesture() const noexcept { return gestureOpen; }
 
     // No later change joins the open step (of that parameter only, for the position form).
     void closeStep() noexcept { open = false; }
@@ -201,7 +200,6 @@ public:
     std::optional<Action> nextRedo() const;
 
     size_t undoCount() const noexcept { return undoSteps.size(); }
-    size_t redoCount() const noexcept { return redoSteps.size(); }
     // What the steps take in memory, as counted for the bound.
     size_t memoryBytes() const noexcept { return bytes; }
 

@@ -118,9 +118,8 @@ OstrelAudioProcessor::~OstrelAudioProcessor()
 
 // ---- Audio -----------------------------------------------------------------------------------------
 
-void OstrelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+void OstrelAudioProcessor::prepareToPlay (double, int)
 {
-    controller.setPlaybackSettings (sampleRate, samplesPerBlock);
     setLatencySamples (0);
     const juce::SpinLock::ScopedLockType sl (controller.getHostQueueLock());
     controller.getHostQueue().clear();
