@@ -75,7 +75,7 @@ MidiCntrState::MidiCntrState (Environment environment)
     current = std::make_unique<CurrentProgram> (programBank->editBufferData());
 
     // The flags are set before the input opens: its first program change may already need them.
-    settingsFlag7 = settings[SettingsFiles::kSwitch7Byte] == 1;
+    reservedSwitch = settings[SettingsFiles::kReservedSwitchByte] == 1;
     followProgramChange = settings[SettingsFiles::kFollowProgramChangeByte] == 1;
 
     ports = std::make_unique<MIDI_PORTS_Control> (std::move (environment.devices));
@@ -476,7 +476,7 @@ bool MidiCntrState::storeValue (int position, int value, ProgramHistory::Source 
     }
     else if (position < ParameterTable::kNumPositions)
     {
-        extraValues[(size_t) (position - ParameterTable::kSlider1)] = value;
+        performanceValues[(size_t) (position - ParameterTable::kSlider1)] = value;
     }
     return true;
 }
@@ -492,7 +492,7 @@ int MidiCntrState::getValue (int position) const
     }
     if (position == ParameterTable::kProgramNumber)
         return currentBank * kSlots + currentProgram;
-    return extraValues[(size_t) (position - ParameterTable::kSlider1)];
+    return performanceValues[(size_t) (position - ParameterTable::kSlider1)];
 }
 
 void MidiCntrState::applyHostValue (int position, int value)
@@ -516,7 +516,7 @@ int MidiCntrState::getHostValue (int position) const noexcept
     if (position == ParameterTable::kProgramNumber)
         return currentBank * kSlots + currentProgram;
     if (position > ParameterTable::kProgramNumber && position < ParameterTable::kNumPositions)
-        return extraValues[(size_t) (position - ParameterTable::kSlider1)];
+        return performanceValues[(size_t) (position - ParameterTable::kSlider1)];
     return 0;
 }
 
@@ -742,7 +742,7 @@ void MidiCntrState::sendCurrentSlot (ProgramHistory::Action action)
     Outcome outcome;
     {
         const ScopedDataLock sl (dataLock);
-        action.a = slot;
+        action = action.throughSlot (slot);
         outcome = loadCurrent (programBank->getSlot (slot), action);
         dump = programBank->editBufferAsDump();
     }

@@ -212,7 +212,8 @@ public:
     void setMidiChannel (int channel); // memory only; reaches the file at the next save
     bool followsProgramChange() const noexcept { return followProgramChange; }
     void setFollowProgramChange (bool follow);
-    bool getSettingsFlag7() const noexcept { return settingsFlag7; }
+    // Settings byte 7 as read at start (see SettingsFiles::kReservedSwitchByte).
+    bool getReservedSwitch() const noexcept { return reservedSwitch; }
     SettingsFiles::SettingsBlock getSettingsBlock() const;
     // Both saves say which file could not be written and why; what is in memory stays as it is.
     // Either file is also written by itself soon after a change to the banks or the settings block
@@ -440,11 +441,12 @@ private:
     PortsFile::LinkChoices linkChoices; // under dataLock
     std::vector<uint8_t> sysExBuffer;   // MIDI input thread only
 
-    // "Slider 1", "Slider 2", "Slider Press", "SlidLatch 1", "SlidLatch 2" (positions 1025..1029).
-    std::array<std::atomic<int>, 5> extraValues {};
+    // The performance values that are no part of a program: "Slider 1", "Slider 2", "Slider Press",
+    // "SlidLatch 1", "SlidLatch 2" (positions 1025..1029).
+    std::array<std::atomic<int>, ParameterTable::kNumPositions - ParameterTable::kSlider1> performanceValues {};
 
     std::atomic<int> midiChannel { 1 };
-    std::atomic<bool> settingsFlag7 { false }, followProgramChange { false };
+    std::atomic<bool> reservedSwitch { false }, followProgramChange { false };
 
     std::atomic<bool> chained { false }, receivingIntoBanks { false };
     std::atomic<int> transferMode { -1 };

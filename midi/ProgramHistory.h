@@ -48,15 +48,15 @@ public:
     {
         enum Kind : uint8_t
         {
-            parameter,      // a = position
-            load,           // a = bank, b = program: a stored program became the current one
-            preset,         // a = slot of the "Program Bank"
+            parameter,      // position()
+            load,           // bank(), program(): a stored program became the current one
+            preset,         // slot(): a slot of the "Program Bank"
             paste,          // the clipboard
             file,           // a program file
             receive,        // the instrument's edit buffer ("RECV")
-            receiveProgram, // a = bank, b = program: a program dump from the instrument
+            receiveProgram, // bank(), program(): a program dump from the instrument
             edit,           // anything else that rewrote the program (the write dialog's name)
-            library,        // a record of the library, through a = slot of the "Program Bank"
+            library,        // a record of the library, through slot() of the "Program Bank"
             // Explore's actions, last: edits of the program as it stands, so where it came from and
             // the bytes it came with stay (the edited mark shows, Compare plays the stored program).
             randomise,
@@ -66,15 +66,25 @@ public:
             backVariant, // back to the program before the last Keep
             // Bank actions, last: they replace stored programs, not the one being edited. Their steps
             // keep the slots they changed (see `Step::slots`).
-            bankInitialise, // a = bank
-            bankFactory,    // a = bank, b = factory bank 0..3 loaded into it
-            bankFile,       // a = bank: a program bank file loaded into it
-            bankReceive,    // a = bank, or kAllUserBanks / kAllFactoryBanks: received from the instrument
+            bankInitialise, // bank()
+            bankFactory,    // bank(), factoryBank(): factory bank 0..3 loaded into it
+            bankFile,       // bank(): a program bank file loaded into it
+            bankReceive,    // bank(), or kAllUserBanks / kAllFactoryBanks: received from the instrument
             presetBankLoad  // the "Program Bank"'s slots loaded from a file or a bank (the library window)
         };
         static constexpr int kAllUserBanks = -1, kAllFactoryBanks = -2;
         Kind kind = edit;
-        int a = 0, b = 0;
+        // What the action names, read through the accessors below as its kind says: the target is
+        // a position, a bank or a slot; the detail a program of that bank or a factory bank.
+        int target = 0, detail = 0;
+
+        int position() const noexcept { return target; }
+        int bank() const noexcept { return target; }
+        int slot() const noexcept { return target; }
+        int program() const noexcept { return detail; }
+        int factoryBank() const noexcept { return detail; }
+        // The same load through another slot of the "Program Bank".
+        Action throughSlot (int slot) const noexcept { return { kind, slot, detail }; }
 
         static Action ofParameter (int position) { return { parameter, position, 0 }; }
         static Action ofLoad (int bank, int program) { return { load, bank, program }; }
@@ -82,8 +92,8 @@ public:
         static Action ofLibrary (int slot) { return { library, slot, 0 }; }
         static Action ofReceivedProgram (int bank, int program) { return { receiveProgram, bank, program }; }
         static Action of (Kind kind) { return { kind, 0, 0 }; }
-        static Action ofBank (Kind kind, int bank, int other = 0) { return { kind, bank, other }; }
-        bool operator== (const Action& o) const { return kind == o.kind && a == o.a && b == o.b; }
+        static Action ofBank (Kind kind, int bank, int factoryBank = 0) { return { kind, bank, factoryBank }; }
+        bool operator== (const Action& o) const { return kind == o.kind && target == o.target && detail == o.detail; }
         bool isExplore() const noexcept { return kind >= randomise && kind <= backVariant; }
         bool isBank() const noexcept { return kind >= bankInitialise; }
         bool isLoad() const noexcept { return kind != parameter && kind != edit && ! isExplore() && ! isBank(); }

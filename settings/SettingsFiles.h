@@ -18,7 +18,9 @@ namespace SettingsFiles
 {
 static constexpr int kSettingsBytes = 400;
 static constexpr int kMidiChannelByte = 6;
-static constexpr int kSwitch7Byte = 7;
+// An on/off switch (1 = on) the block has always carried. No control of the plug-in sets it and
+// nothing acts on it: it is read at start and saved back as it was.
+static constexpr int kReservedSwitchByte = 7;
 static constexpr int kFollowProgramChangeByte = 11;
 
 static constexpr int kBankImages = 8;

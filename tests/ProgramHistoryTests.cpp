@@ -721,7 +721,7 @@ TEST (CurrentProgram, AnHourOfAutomationLeavesTheUsersStepsAndTheBound)
     EXPECT_LE (memory, ProgramHistory::kMaxBytes);
     ASSERT_TRUE (c.nextUndo().has_value());
     EXPECT_EQ (c.nextUndo()->kind, Action::parameter);
-    EXPECT_EQ (c.nextUndo()->a, 8);
+    EXPECT_EQ (c.nextUndo()->position(), 8);
 }
 // A bank step waits while a receive fills the banks from the input thread.
 TEST (ProgramHistory, BankStepsWaitWhileAReceiveRuns)
