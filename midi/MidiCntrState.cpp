@@ -554,7 +554,7 @@ void MidiCntrState::setParameterValue (int position, int value)
     {
         storeValue (position, value);
         if (followProgramChange)
-            selectProgram (currentBank * kSlots + currentProgram, true, false);
+            selectProgram (currentBank * kSlots + currentProgram, ProgramSelect::sendToInstrument);
     }
     else if (position <= ParameterTable::kSliderPress)
     {
@@ -580,7 +580,7 @@ void MidiCntrState::setSliderValue (int position, int value)
     ports->sendController (midiChannel, controllers[index], value);
 }
 
-void MidiCntrState::selectProgram (int index, bool send, bool notify)
+void MidiCntrState::selectProgram (int index, ProgramSelect select)
 {
     if (index < 0)
         setCurrentNumbers (-1, -1);
@@ -600,7 +600,7 @@ void MidiCntrState::selectProgram (int index, bool send, bool notify)
     postNotification (Notification::kProgramReplaced);
     markForHost (outcome.changed);
 
-    if (notify && followProgramChange)
+    if (contains (select, ProgramSelect::tellHostIfFollowing) && followProgramChange)
     {
         // Called from the MIDI input thread: the host's gesture and the processor's timer belong on
         // the message thread.
@@ -608,7 +608,7 @@ void MidiCntrState::selectProgram (int index, bool send, bool notify)
         triggerAsyncUpdate();
     }
 
-    if (send)
+    if (contains (select, ProgramSelect::sendToInstrument))
     {
         ports->sendController (midiChannel, kCcBankSelectLsb, bank);
         ports->sendProgramChange (midiChannel, program);
@@ -792,7 +792,8 @@ void MidiCntrState::handleIncomingMidiMessage (juce::MidiInput*, const juce::Mid
                     return;
                 setCurrentNumbers (bank, data1);
                 if (isValidProgram (data1)) // bank x 99 + 120 would name another bank's program
-                    selectProgram (bank * kSlots + data1, false, followProgramChange);
+                    selectProgram (bank * kSlots + data1,
+                                   followProgramChange ? ProgramSelect::tellHostIfFollowing : ProgramSelect::loadOnly);
                 return;
             }
             default: return;
@@ -1128,14 +1129,12 @@ void MidiCntrState::handleAsyncUpdate()
     if (programIndex < 0)
         return;
     callListeners (cableListeners, [programIndex] (CableListener* l) {
-        l->cableValueChanged (ParameterTable::kProgramNumber, programIndex, true, true, true);
+        l->cableValueChanged (ParameterTable::kProgramNumber, programIndex,
+                              CableRoute::toInstrumentAndEditor | CableRoute::endGestureNow);
     });
 }
 
-void MidiCntrState::notifyCableListeners (int position, int value, bool endGestureNow, bool sendToInstrument,
-                                          bool notifyEditor)
+void MidiCntrState::notifyCableListeners (int position, int value, CableRoute route)
 {
-    callListeners (cableListeners, [=] (CableListener* l) {
-        l->cableValueChanged (position, value, endGestureNow, sendToInstrument, notifyEditor);
-    });
+    callListeners (cableListeners, [=] (CableListener* l) { l->cableValueChanged (position, value, route); });
 }

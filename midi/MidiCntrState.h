@@ -21,6 +21,27 @@
 #include <optional>
 #include <vector>
 
+// What selecting a program does besides making it the current one; combine with |.
+enum class ProgramSelect : uint8_t
+{
+    loadOnly = 0,
+    // Bank select and program change go to the instrument.
+    sendToInstrument = 1 << 0,
+    // While program changes are followed, the cable listeners (the processor, and through it the
+    // host) hear of the new "Program No." on the message thread.
+    tellHostIfFollowing = 1 << 1
+};
+
+constexpr ProgramSelect operator| (ProgramSelect a, ProgramSelect b) noexcept
+{
+    return static_cast<ProgramSelect> (static_cast<uint8_t> (a) | static_cast<uint8_t> (b));
+}
+
+constexpr bool contains (ProgramSelect select, ProgramSelect part) noexcept
+{
+    return (static_cast<uint8_t> (select) & static_cast<uint8_t> (part)) == static_cast<uint8_t> (part);
+}
+
 // The hub between the plug-in and the instrument. It owns the instrument-side model (the current
 // program, the eight bank images, the "Program Bank", the six performance values, the global block
 // and the settings block), the MIDI ports and all traffic on them, the host queue, and the
@@ -90,7 +111,7 @@ public:
     void stopHandOver() { handOver->stop(); }
     void setSliderValue (int position, int value);
     void setProgramIndex (int index);
-    void selectProgram (int index, bool send, bool notify);
+    void selectProgram (int index, ProgramSelect select);
 
     // The raw value of a position as the host sees it: a program byte, bank x 99 + program for
     // "Program No.", or a performance value. 0 outside the table.
@@ -186,7 +207,7 @@ public:
     void addCableListener (CableListener* listener);
     void removeCableListener (CableListener* listener);
     // Tells every cable listener of a change, last registered first (the touch sliders and the pad).
-    void notifyCableListeners (int position, int value, bool endGestureNow, bool sendToInstrument, bool notifyEditor);
+    void notifyCableListeners (int position, int value, CableRoute route);
     void addStateChangeListener (MidiCntrStateListener* listener);
     void removeStateChangeListener (MidiCntrStateListener* listener);
 

@@ -96,8 +96,7 @@ public:
     static int toRaw (int maximum, float normalised);
 
     // ---- Edits from the editor and the instrument ------------------------------------------------
-    void cableValueChanged (int position, int value, bool endGestureNow, bool sendToInstrument,
-                            bool notifyEditor) override;
+    void cableValueChanged (int position, int value, CableRoute route) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void timerCallback() override;
 

@@ -464,7 +464,8 @@ void MainComp::menuChosen (Menu which, int id)
                 program = id - EditorMenus::kPickerProgramBase;
             else
                 break;
-            controller.selectProgram (juce::jmax (0, bank) * 99 + juce::jmax (0, program), true, true);
+            controller.selectProgram (juce::jmax (0, bank) * 99 + juce::jmax (0, program),
+                                      ProgramSelect::sendToInstrument | ProgramSelect::tellHostIfFollowing);
             break;
         }
 
