@@ -234,14 +234,6 @@ std::optional<ProgramHistory::Action> ProgramHistory::nextRedo() const
     return redoSteps.back().action;
 }
 
-juce::String ProgramHistory::slotText (int bank, int program)
-{
-    const auto number = " P " + juce::String (program + 1);
-    if (bank >= 0 && bank < 4)
-        return "U" + juce::String (bank + 1) + number;
-    return "F" + juce::String (bank - 3) + number;
-}
-
 namespace
 {
 juce::String bankText (int bank)

@@ -216,8 +216,6 @@ public:
     // "A Level 1", "Load U2 P 5", "Paste", "Initialize User Bank 1": the text after "Undo " and "Redo "
     // in the menu.
     static juce::String describe (const Action& action, const ParameterTable& table);
-    // "U2 P 5", "F1 P 12".
-    static juce::String slotText (int bank, int program);
 
 private:
     static size_t sizeOf (const Step& step) noexcept;

@@ -824,7 +824,7 @@ void MainComp::stsButClicked (StsBut* button)
         if (written.done)
         {
             editorPanel->refreshLcd();
-            say (Feedback::written (ProgramHistory::slotText (written.bank, written.slot), isOnLine()));
+            say (Feedback::written (Bank_Program::locationText (written.bank, written.slot), isOnLine()));
         }
         return;
     }
