@@ -55,8 +55,13 @@ constexpr bool contains (ProgramSelect select, ProgramSelect part) noexcept
 // takes no lock and asks for no memory: the host queue is tried under a spin lock it never waits
 // for, host values go through the HostHandOver, and the host reads the program's bytes from a copy
 // of atomics that every release of the data lock brings up to date. The fifth, the file keeper, reads
-// the banks and the settings block to write them and takes in other instances' programs. No lock is
-// held while a listener is told of a change. What the instrument hears is decided in MIDI_PORTS_Control.
+// the banks and the settings block to write them and takes in other instances' programs.
+//
+// Cable listeners (the processor, which stores, transmits and tells the host, and may call back in)
+// are told from a copy of their list with no lock held. State-change listeners (the editor) are told
+// under the listener-list lock, so one that has just been removed is never called; that is safe
+// because all they do is trigger an asynchronous update, which takes no lock of ours. What the
+// instrument hears is decided in MIDI_PORTS_Control.
 class MidiCntrState : public juce::MidiInputCallback, public juce::ChangeBroadcaster, private juce::AsyncUpdater
 {
 public:

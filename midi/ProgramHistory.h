@@ -20,8 +20,10 @@
 // back the origin with the bytes.
 //
 // Not thread-safe by itself: the controller calls it under the same lock that guards the program,
-// in the same step as the change. A host change allocates and frees nothing, so the audio thread can
-// make one.
+// in the same step as the change. A host change only moves the history's view of the program and
+// allocates nothing (host values reach it through the hand-over, never from the audio thread).
+// Every step allocates: its list of changed bytes, a load's two origins with their references
+// (about 2 KB), a bank step's slots (1 KB each); each of them is counted against the bounds below.
 class ProgramHistory
 {
 public:
