@@ -2,6 +2,7 @@
 
 #include "model/AtomicFile.h"
 #include "model/Bank_Program.h"
+#include "model/FileMarkers.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -24,7 +25,7 @@ static constexpr int kReservedSwitchByte = 7;
 static constexpr int kFollowProgramChangeByte = 11;
 
 static constexpr int kBankImages = 8;
-static constexpr int kBankMarkerBytes = 13; // "Proph12 Data>" before the banks, "<Proph12 Data" after
+static constexpr int kBankMarkerBytes = (int) FileMarkers::kDataStart.size(); // and kDataEnd after the banks
 static constexpr int kMinBankFileBytes = 1001;
 static constexpr int kGeometryBytes = 100;
 

@@ -202,8 +202,8 @@ struct HistoryRig
 juce::MemoryBlock programChunk (const Record& record)
 {
     juce::MemoryBlock chunk;
-    chunk.append (StateChunks::kProgramHeader, 23);
-    chunk.append (StateChunks::kVersion, 10);
+    chunk.append (FileMarkers::kProgramChunk.data(), FileMarkers::kProgramChunk.size());
+    chunk.append (FileMarkers::kChunkVersion.data(), FileMarkers::kChunkVersion.size());
     chunk.append (record.data(), record.size());
     return chunk;
 }
