@@ -25,7 +25,8 @@ static constexpr int kReservedSwitchByte = 7;
 static constexpr int kFollowProgramChangeByte = 11;
 
 static constexpr int kBankImages = 8;
-static constexpr int kBankMarkerBytes = (int) FileMarkers::kDataStart.size(); // and kDataEnd after the banks
+// FileMarkers::kDataStart before the banks, kDataEnd after them.
+static constexpr int kBankMarkerBytes = (int) FileMarkers::kDataStart.size();
 static constexpr int kMinBankFileBytes = 1001;
 static constexpr int kGeometryBytes = 100;
 
