@@ -50,7 +50,8 @@ void undoRedoOneKnobStep (benchmark::State& state)
     BenchProcessor bench;
     auto& p = *bench.processor;
     auto& c = p.getController();
-    p.cableValueChanged (8, (c.getCurrentProgram()[8] + 1) & 0x7F, true, true, true);
+    p.cableValueChanged (8, (c.getCurrentProgram()[8] + 1) & 0x7F,
+                         CableRoute::toInstrumentAndEditor | CableRoute::endGestureNow);
     for (auto _ : state)
     {
         p.undoProgramEdit();
@@ -67,7 +68,7 @@ void undoRedoProgramLoad (benchmark::State& state)
 {
     BenchProcessor bench;
     auto& p = *bench.processor;
-    p.getController().selectProgram (4 * 99 + 17, true, true);
+    p.getController().selectProgram (4 * 99 + 17, ProgramSelect::sendToInstrument | ProgramSelect::tellHostIfFollowing);
     undoAndRedo (state, p);
 }
 BENCHMARK (undoRedoProgramLoad)->Unit (benchmark::kMicrosecond);
@@ -97,7 +98,7 @@ void historyMemoryAtTheBound (benchmark::State& state)
     auto& c = bench.processor->getController();
     for (auto _ : state)
         for (int i = 0; i < 2000; ++i)
-            c.selectProgram ((i % 2) * 99 + (i % 99), false, false);
+            c.selectProgram ((i % 2) * 99 + (i % 99), ProgramSelect::loadOnly);
     state.counters["history_kB"] =
         (double) c.withHistory ([] (const ProgramHistory& h) { return h.memoryBytes(); }) / 1024.0;
     state.counters["steps"] = (double) c.withHistory ([] (const ProgramHistory& h) { return h.undoCount(); });

@@ -254,9 +254,9 @@ LibraryKeeper::Outcome LibraryKeeper::work (Job& current, Bytes* mergedOut)
     }
 
     juce::MemoryBlock image;
-    image.append (LibraryStore::kFileHeader, (size_t) LibraryStore::kMarkerBytes);
+    image.append (FileMarkers::kLibraryHead.data(), FileMarkers::kLibraryHead.size());
     image.append (merged.data(), merged.size());
-    image.append (LibraryStore::kFileTrailer, (size_t) LibraryStore::kMarkerBytes);
+    image.append (FileMarkers::kLibraryTail.data(), FileMarkers::kLibraryTail.size());
     outcome.result = writeAtomicallyWithReason (file, image.getData(), image.getSize());
     outcome.wrote = outcome.result.wasOk();
     if (mergedOut != nullptr)

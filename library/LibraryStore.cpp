@@ -338,9 +338,10 @@ juce::MemoryBlock LibraryStore::buildFileImage() const
     if (records.empty())
         return {};
     juce::MemoryBlock image (records.size() + 2 * (size_t) kMarkerBytes);
-    image.copyFrom (kFileHeader, 0, (size_t) kMarkerBytes);
+    image.copyFrom (FileMarkers::kLibraryHead.data(), 0, FileMarkers::kLibraryHead.size());
     image.copyFrom (records.data(), kMarkerBytes, records.size());
-    image.copyFrom (kFileTrailer, kMarkerBytes + (int) records.size(), (size_t) kMarkerBytes);
+    image.copyFrom (FileMarkers::kLibraryTail.data(), kMarkerBytes + (int) records.size(),
+                    FileMarkers::kLibraryTail.size());
     return image;
 }
 

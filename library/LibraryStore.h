@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FileMarkers.h"
 #include "model/ProgramDump.h"
 
 #include <array>
@@ -22,16 +23,14 @@ public:
 // and the per-category counts. The list control of the library window draws it; the store itself
 // has no component, so everything here runs without a display. Message thread only.
 //
-// Library file (".p12l"): "Mopho  Libr >", the records, "< Mopho  Libr". N comes from the size.
+// Library file (".p12l"): FileMarkers::kLibraryHead, the records, kLibraryTail. N comes from the size.
 class LibraryStore
 {
 public:
     using Record = ProgramDump::Record;
 
     static constexpr int kRecordBytes = ProgramDump::kRecordBytes;
-    static constexpr const char* kFileHeader = "Mopho  Libr >";
-    static constexpr const char* kFileTrailer = "< Mopho  Libr";
-    static constexpr int kMarkerBytes = 13;
+    static constexpr int kMarkerBytes = (int) FileMarkers::kLibraryHead.size();
     static constexpr int kCountSlots = 30;
     static constexpr int kRowsRebuilt = 202, kRowsRebuiltValue = 100, kRowSelected = 201;
     static constexpr const char* kDefaultFileName = "p12Lib.p12l";

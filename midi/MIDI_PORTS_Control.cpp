@@ -164,7 +164,7 @@ void MIDI_PORTS_Control::sendBuffer (const juce::MidiBuffer& buffer)
 {
     if (buffer.isEmpty())
         return;
-    Waiting waiting;
+    PendingMessage waiting;
     for (const auto metadata : buffer)
         waiting.messages.push_back (metadata.getMessage());
     enqueue (std::move (waiting));
@@ -202,7 +202,7 @@ void MIDI_PORTS_Control::sendSysEx (const void* data, size_t size)
         return;
     // Whole, as one message: ALSA's encoder only makes a SysEx event of a complete F0 .. F7, and on a
     // cable the driver would drop any piece of it that did not fit.
-    Waiting waiting;
+    PendingMessage waiting;
     waiting.messages.push_back (juce::MidiMessage (data, (int) size));
     enqueue (std::move (waiting));
     kick();
@@ -210,7 +210,7 @@ void MIDI_PORTS_Control::sendSysEx (const void* data, size_t size)
 
 void MIDI_PORTS_Control::sendNrpn (int channel, int position, int nrpn, int value, bool automation)
 {
-    Waiting waiting;
+    PendingMessage waiting;
     waiting.position = position;
     waiting.nrpn = nrpn;
     waiting.value = value;
@@ -236,7 +236,7 @@ void MIDI_PORTS_Control::sendNrpn (int channel, int position, int nrpn, int valu
 
         // A parameter still waiting takes the newest value, unless a message the instrument must hear
         // first (a program change, a note, a dump) stands behind it.
-        for (auto i = firstLane.rbegin(); i != firstLane.rend() && i->isParameter(); ++i)
+        for (auto i = inOrderLane.rbegin(); i != inOrderLane.rend() && i->isParameter(); ++i)
             if (i->position == position)
             {
                 *i = waiting;
@@ -260,8 +260,8 @@ void MIDI_PORTS_Control::sendNrpn (int channel, int position, int nrpn, int valu
         }
         else
         {
-            firstLane.push_back (waiting);
-            firstLaneBytes += kNrpnBytes;
+            inOrderLane.push_back (waiting);
+            inOrderLaneBytes += kNrpnBytes;
         }
         queuedBytes += kNrpnBytes;
     }
@@ -278,7 +278,7 @@ void MIDI_PORTS_Control::withdrawAutomationLocked (int position)
     queuedBytes -= kNrpnBytes;
 }
 
-bool MIDI_PORTS_Control::replacesProgram (const Waiting& w)
+bool MIDI_PORTS_Control::replacesProgram (const PendingMessage& w)
 {
     for (const auto& m : w.messages)
     {
@@ -299,7 +299,7 @@ void MIDI_PORTS_Control::setAutomationHeld (bool held)
         kick();
 }
 
-int MIDI_PORTS_Control::bytesOf (const Waiting& w)
+int MIDI_PORTS_Control::bytesOf (const PendingMessage& w)
 {
     if (w.isParameter())
         return kNrpnBytes;
@@ -309,7 +309,7 @@ int MIDI_PORTS_Control::bytesOf (const Waiting& w)
     return bytes;
 }
 
-void MIDI_PORTS_Control::enqueue (Waiting waiting)
+void MIDI_PORTS_Control::enqueue (PendingMessage waiting)
 {
     const juce::ScopedLock ql (queueLock);
     if (! outputOpen)
@@ -325,17 +325,17 @@ void MIDI_PORTS_Control::enqueue (Waiting waiting)
     }
     const int bytes = bytesOf (waiting);
     queuedBytes += bytes;
-    firstLaneBytes += bytes;
-    firstLane.push_back (std::move (waiting));
+    inOrderLaneBytes += bytes;
+    inOrderLane.push_back (std::move (waiting));
 }
 
 void MIDI_PORTS_Control::clearLanesLocked()
 {
-    firstLane.clear();
+    inOrderLane.clear();
     automationOrder.clear();
     automationQueued.fill (false);
     queuedBytes = 0;
-    firstLaneBytes = 0;
+    inOrderLaneBytes = 0;
     alarmSet = false;
 }
 
@@ -391,7 +391,7 @@ bool MIDI_PORTS_Control::pump()
         }
 
         const juce::ScopedLock ql (queueLock);
-        if (alarmSet || ! outputOpen || (firstLane.empty() && (automationOrder.empty() || (automationHeld && paced))))
+        if (alarmSet || ! outputOpen || (inOrderLane.empty() && (automationOrder.empty() || (automationHeld && paced))))
             return true;
     }
 }
@@ -401,7 +401,7 @@ void MIDI_PORTS_Control::pumpLocked()
     for (;;)
     {
         const int64_t now = clock->nowMicroseconds();
-        Waiting next;
+        PendingMessage next;
         if (! takeNext (next, now))
             return;
 
@@ -411,17 +411,17 @@ void MIDI_PORTS_Control::pumpLocked()
     }
 }
 
-// Under outputLock: the first lane before the automation, each only when the link has room.
-bool MIDI_PORTS_Control::takeNext (Waiting& next, int64_t now)
+// Under outputLock: the in-order lane before the automation lane, each only when the link has room.
+bool MIDI_PORTS_Control::takeNext (PendingMessage& next, int64_t now)
 {
     const juce::ScopedLock ql (queueLock);
     // A bank transmit keeps a cable to itself; a fast link has room for both.
     const bool automationWaits = automationOrder.empty() || (automationHeld && paced);
-    const bool fromFirst = ! firstLane.empty();
-    if (! fromFirst && automationWaits)
+    const bool fromInOrderLane = ! inOrderLane.empty();
+    if (! fromInOrderLane && automationWaits)
         return false;
 
-    const auto& head = fromFirst ? firstLane.front() : automationWaiting[(size_t) automationOrder.front()];
+    const auto& head = fromInOrderLane ? inOrderLane.front() : automationWaiting[(size_t) automationOrder.front()];
     const int bytes = bytesOf (head);
     if (paced && cable != nullptr)
     {
@@ -433,11 +433,11 @@ bool MIDI_PORTS_Control::takeNext (Waiting& next, int64_t now)
         }
     }
 
-    if (fromFirst)
+    if (fromInOrderLane)
     {
-        next = std::move (firstLane.front());
-        firstLane.pop_front();
-        firstLaneBytes -= bytes;
+        next = std::move (inOrderLane.front());
+        inOrderLane.pop_front();
+        inOrderLaneBytes -= bytes;
     }
     else
     {
@@ -492,7 +492,7 @@ void MIDI_PORTS_Control::handOver (std::vector<juce::MidiMessage> messages, int6
 
 // The NRPN of a parameter as it goes, with repeat suppression: only the controllers whose values
 // differ from what the instrument last heard.
-std::vector<juce::MidiMessage> MIDI_PORTS_Control::encodeNrpn (const Waiting& w)
+std::vector<juce::MidiMessage> MIDI_PORTS_Control::encodeNrpn (const PendingMessage& w)
 {
     const int parameterMsb = w.nrpn >> 7, parameterLsb = w.nrpn - parameterMsb * 128;
     const int dataMsb = w.value / 128, dataLsb = w.value - dataMsb * 128;
@@ -531,7 +531,7 @@ int64_t MIDI_PORTS_Control::backlogMicroseconds (bool withAutomation)
     int64_t waiting;
     {
         const juce::ScopedLock ql (queueLock);
-        waiting = withAutomation ? queuedBytes : firstLaneBytes;
+        waiting = withAutomation ? queuedBytes : inOrderLaneBytes;
     }
     return cableBusyFor (now) + OutputLink::Meter().microsecondsFor (waiting);
 }

@@ -16,14 +16,13 @@
 // This is the one place that decides what the instrument hears and in what order. Sends may come
 // from the message thread, the host hand-over's worker, the MIDI input thread and the play panel at
 // once; each only leaves its message waiting and moves on. Messages wait in two lanes: everything
-// but host automation in the first, in order; host automation in the second, one entry per parameter
-// holding its newest value, served when the first is empty. A parameter that waits takes the newest
-// value given to it, whichever lane it waits in, so a drag or an automation ramp always ends on its
-// last value, and its NRPN is made when it goes, against what the instrument last heard (one repeat
-// memory), so the sequence is always whole. A message that replaces the program the instrument
-// plays (a program change, an edit-buffer dump) is a barrier: automation still waiting for the
-// program it replaces is dropped (the new program, or the dump, already holds what the editor has),
-// so no old value ever lands on the new program. Nothing else is ever dropped here.
+// but host automation in the in-order lane, in order; host automation in the automation lane, one
+// entry per parameter holding its newest value, served when the in-order lane is empty. A parameter that waits takes
+// the newest value given to it, whichever lane it waits in, so a drag or an automation ramp always ends on its last
+// value, and its NRPN is made when it goes, against what the instrument last heard (one repeat memory), so the sequence
+// is always whole. A message that replaces the program the instrument plays (a program change, an edit-buffer dump) is
+// a barrier: automation still waiting for the program it replaces is dropped (the new program, or the dump, already
+// holds what the editor has), so no old value ever lands on the new program. Nothing else is ever dropped here.
 //
 // Whoever holds the output hands over what waits; a sender that finds it held leaves its message to
 // the holder, who looks again before letting go, so nobody waits for a long dump being written. On a
@@ -113,7 +112,9 @@ private:
     int64_t cableBusyFor (int64_t now) const;
     int64_t backlogMicroseconds (bool withAutomation);
 
-    struct Waiting
+    // A message waiting to be handed to the output: whole MIDI messages, or a parameter whose NRPN
+    // is made only when it goes.
+    struct PendingMessage
     {
         std::vector<juce::MidiMessage> messages; // empty for a parameter
         int position = -1, nrpn = 0, value = 0, channel = 1;
@@ -122,18 +123,18 @@ private:
     static constexpr int kNrpnBytes = 12;
     static constexpr int kPositions = 1024;
 
-    void enqueue (Waiting waiting);
+    void enqueue (PendingMessage waiting);
     // Gets what waits moving: on a fast link this thread hands it over, on a paced one the clock's.
     void kick();
     void setAlarmLocked (int64_t at);
     // Whoever gets the output hands over what it may; false when someone else held it.
     bool pump();
     void pumpLocked();
-    bool takeNext (Waiting& next, int64_t now);
+    bool takeNext (PendingMessage& next, int64_t now);
     void handOver (std::vector<juce::MidiMessage> messages, int64_t now);
-    std::vector<juce::MidiMessage> encodeNrpn (const Waiting& w);
-    static int bytesOf (const Waiting& w);
-    static bool replacesProgram (const Waiting& w);
+    std::vector<juce::MidiMessage> encodeNrpn (const PendingMessage& w);
+    static int bytesOf (const PendingMessage& w);
+    static bool replacesProgram (const PendingMessage& w);
     void withdrawAutomationLocked (int position);
     void clearLanesLocked();
     void updatePaced();
@@ -155,11 +156,11 @@ private:
     std::atomic<OutputLink::Choice> linkChoice { OutputLink::Choice::automatic };
     std::atomic<bool> paced { false };
     juce::String outputName;
-    std::deque<Waiting> firstLane;
+    std::deque<PendingMessage> inOrderLane;
     std::deque<int> automationOrder;
-    std::array<Waiting, kPositions> automationWaiting {};
+    std::array<PendingMessage, kPositions> automationWaiting {};
     std::array<bool, kPositions> automationQueued {};
-    int64_t queuedBytes = 0, firstLaneBytes = 0;
+    int64_t queuedBytes = 0, inOrderLaneBytes = 0;
     std::atomic<bool> automationHeld { false };
     bool alarmSet = false;
     std::shared_ptr<SharedCable> cable;

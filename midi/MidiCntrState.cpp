@@ -75,7 +75,7 @@ MidiCntrState::MidiCntrState (Environment environment)
     current = std::make_unique<CurrentProgram> (programBank->editBufferData());
 
     // The flags are set before the input opens: its first program change may already need them.
-    settingsFlag7 = settings[SettingsFiles::kSwitch7Byte] == 1;
+    reservedSwitch = settings[SettingsFiles::kReservedSwitchByte] == 1;
     followProgramChange = settings[SettingsFiles::kFollowProgramChangeByte] == 1;
 
     ports = std::make_unique<MIDI_PORTS_Control> (std::move (environment.devices));
@@ -476,7 +476,7 @@ bool MidiCntrState::storeValue (int position, int value, ProgramHistory::Source 
     }
     else if (position < ParameterTable::kNumPositions)
     {
-        extraValues[(size_t) (position - ParameterTable::kSlider1)] = value;
+        performanceValues[(size_t) (position - ParameterTable::kSlider1)] = value;
     }
     return true;
 }
@@ -492,7 +492,7 @@ int MidiCntrState::getValue (int position) const
     }
     if (position == ParameterTable::kProgramNumber)
         return currentBank * kSlots + currentProgram;
-    return extraValues[(size_t) (position - ParameterTable::kSlider1)];
+    return performanceValues[(size_t) (position - ParameterTable::kSlider1)];
 }
 
 void MidiCntrState::applyHostValue (int position, int value)
@@ -516,7 +516,7 @@ int MidiCntrState::getHostValue (int position) const noexcept
     if (position == ParameterTable::kProgramNumber)
         return currentBank * kSlots + currentProgram;
     if (position > ParameterTable::kProgramNumber && position < ParameterTable::kNumPositions)
-        return extraValues[(size_t) (position - ParameterTable::kSlider1)];
+        return performanceValues[(size_t) (position - ParameterTable::kSlider1)];
     return 0;
 }
 
@@ -554,7 +554,7 @@ void MidiCntrState::setParameterValue (int position, int value)
     {
         storeValue (position, value);
         if (followProgramChange)
-            selectProgram (currentBank * kSlots + currentProgram, true, false);
+            selectProgram (currentBank * kSlots + currentProgram, ProgramSelect::sendToInstrument);
     }
     else if (position <= ParameterTable::kSliderPress)
     {
@@ -576,12 +576,11 @@ void MidiCntrState::setSliderValue (int position, int value)
         return;
 
     const auto index = (size_t) (position - ParameterTable::kSlider1);
-    sliderEcho[index] = value;
     postNotification (Notification::kSliderChanged);
     ports->sendController (midiChannel, controllers[index], value);
 }
 
-void MidiCntrState::selectProgram (int index, bool send, bool notify)
+void MidiCntrState::selectProgram (int index, ProgramSelect select)
 {
     if (index < 0)
         setCurrentNumbers (-1, -1);
@@ -601,7 +600,7 @@ void MidiCntrState::selectProgram (int index, bool send, bool notify)
     postNotification (Notification::kProgramReplaced);
     markForHost (outcome.changed);
 
-    if (notify && followProgramChange)
+    if (contains (select, ProgramSelect::tellHostIfFollowing) && followProgramChange)
     {
         // Called from the MIDI input thread: the host's gesture and the processor's timer belong on
         // the message thread.
@@ -609,7 +608,7 @@ void MidiCntrState::selectProgram (int index, bool send, bool notify)
         triggerAsyncUpdate();
     }
 
-    if (send)
+    if (contains (select, ProgramSelect::sendToInstrument))
     {
         ports->sendController (midiChannel, kCcBankSelectLsb, bank);
         ports->sendProgramChange (midiChannel, program);
@@ -712,12 +711,6 @@ void MidiCntrState::sendModWheelToHostAt (int channel, int value, int64_t now)
         hostQueue.clear (0, position - kHostQueueMilliseconds);
 }
 
-void MidiCntrState::setPlaybackSettings (double newSampleRate, int newBlockSize)
-{
-    sampleRate = newSampleRate;
-    blockSize = newBlockSize;
-}
-
 void MidiCntrState::sendRequest (int type, int bank, int program)
 {
     if (type == kRequestProgram)
@@ -749,7 +742,7 @@ void MidiCntrState::sendCurrentSlot (ProgramHistory::Action action)
     Outcome outcome;
     {
         const ScopedDataLock sl (dataLock);
-        action.a = slot;
+        action = action.throughSlot (slot);
         outcome = loadCurrent (programBank->getSlot (slot), action);
         dump = programBank->editBufferAsDump();
     }
@@ -799,7 +792,8 @@ void MidiCntrState::handleIncomingMidiMessage (juce::MidiInput*, const juce::Mid
                     return;
                 setCurrentNumbers (bank, data1);
                 if (isValidProgram (data1)) // bank x 99 + 120 would name another bank's program
-                    selectProgram (bank * kSlots + data1, false, followProgramChange);
+                    selectProgram (bank * kSlots + data1,
+                                   followProgramChange ? ProgramSelect::tellHostIfFollowing : ProgramSelect::loadOnly);
                 return;
             }
             default: return;
@@ -1111,17 +1105,6 @@ void MidiCntrState::postNotification (int32_t code)
         stateChangeListeners.getUnchecked (i)->midiCntrStateChanged (this);
 }
 
-void MidiCntrState::postStateNotification (int32_t code)
-{
-    {
-        const juce::ScopedLock sl (notificationLock);
-        appendBounded (notifications, code);
-    }
-    const juce::ScopedLock sl (lock);
-    for (int i = stateListeners.size(); --i >= 0;)
-        stateListeners.getUnchecked (i)->stateChanged();
-}
-
 template <typename Listener>
 void MidiCntrState::addOnce (juce::Array<Listener*>& listeners, Listener* listener)
 {
@@ -1140,8 +1123,6 @@ void MidiCntrState::addCableListener (CableListener* l) { addOnce (cableListener
 void MidiCntrState::removeCableListener (CableListener* l) { removeAll (cableListeners, l); }
 void MidiCntrState::addStateChangeListener (MidiCntrStateListener* l) { addOnce (stateChangeListeners, l); }
 void MidiCntrState::removeStateChangeListener (MidiCntrStateListener* l) { removeAll (stateChangeListeners, l); }
-void MidiCntrState::addStateListener (stateListener* l) { addOnce (stateListeners, l); }
-void MidiCntrState::removeStateListener (stateListener* l) { removeAll (stateListeners, l); }
 
 void MidiCntrState::handleAsyncUpdate()
 {
@@ -1149,14 +1130,12 @@ void MidiCntrState::handleAsyncUpdate()
     if (programIndex < 0)
         return;
     callListeners (cableListeners, [programIndex] (CableListener* l) {
-        l->cableValueChanged (ParameterTable::kProgramNumber, programIndex, true, true, true);
+        l->cableValueChanged (ParameterTable::kProgramNumber, programIndex,
+                              CableRoute::toInstrumentAndEditor | CableRoute::endGestureNow);
     });
 }
 
-void MidiCntrState::notifyCableListeners (int position, int value, bool endGestureNow, bool sendToInstrument,
-                                          bool notifyEditor)
+void MidiCntrState::notifyCableListeners (int position, int value, CableRoute route)
 {
-    callListeners (cableListeners, [=] (CableListener* l) {
-        l->cableValueChanged (position, value, endGestureNow, sendToInstrument, notifyEditor);
-    });
+    callListeners (cableListeners, [=] (CableListener* l) { l->cableValueChanged (position, value, route); });
 }

@@ -21,6 +21,27 @@
 #include <optional>
 #include <vector>
 
+// What selecting a program does besides making it the current one; combine with |.
+enum class ProgramSelect : uint8_t
+{
+    loadOnly = 0,
+    // Bank select and program change go to the instrument.
+    sendToInstrument = 1 << 0,
+    // While program changes are followed, the cable listeners (the processor, and through it the
+    // host) hear of the new "Program No." on the message thread.
+    tellHostIfFollowing = 1 << 1
+};
+
+constexpr ProgramSelect operator| (ProgramSelect a, ProgramSelect b) noexcept
+{
+    return static_cast<ProgramSelect> (static_cast<uint8_t> (a) | static_cast<uint8_t> (b));
+}
+
+constexpr bool contains (ProgramSelect select, ProgramSelect part) noexcept
+{
+    return (static_cast<uint8_t> (select) & static_cast<uint8_t> (part)) == static_cast<uint8_t> (part);
+}
+
 // The hub between the plug-in and the instrument. It owns the instrument-side model (the current
 // program, the eight bank images, the "Program Bank", the six performance values, the global block
 // and the settings block), the MIDI ports and all traffic on them, the host queue, and the
@@ -34,8 +55,13 @@
 // takes no lock and asks for no memory: the host queue is tried under a spin lock it never waits
 // for, host values go through the HostHandOver, and the host reads the program's bytes from a copy
 // of atomics that every release of the data lock brings up to date. The fifth, the file keeper, reads
-// the banks and the settings block to write them and takes in other instances' programs. No lock is
-// held while a listener is told of a change. What the instrument hears is decided in MIDI_PORTS_Control.
+// the banks and the settings block to write them and takes in other instances' programs.
+//
+// Cable listeners (the processor, which stores, transmits and tells the host, and may call back in)
+// are told from a copy of their list with no lock held. State-change listeners (the editor) are told
+// under the listener-list lock, so one that has just been removed is never called; that is safe
+// because all they do is trigger an asynchronous update, which takes no lock of ours. What the
+// instrument hears is decided in MIDI_PORTS_Control.
 class MidiCntrState : public juce::MidiInputCallback, public juce::ChangeBroadcaster, private juce::AsyncUpdater
 {
 public:
@@ -90,7 +116,7 @@ public:
     void stopHandOver() { handOver->stop(); }
     void setSliderValue (int position, int value);
     void setProgramIndex (int index);
-    void selectProgram (int index, bool send, bool notify);
+    void selectProgram (int index, ProgramSelect select);
 
     // The raw value of a position as the host sees it: a program byte, bank x 99 + program for
     // "Program No.", or a performance value. 0 outside the table.
@@ -181,17 +207,14 @@ public:
     // program when it opens anyway); the codes that tell of transfers, banks and globals are kept.
     static constexpr size_t kNotificationBacklog = 4096;
     void postNotification (int32_t code);
-    void postStateNotification (int32_t code);
 
     // ---- Listeners (each added once; told last registered first) ---------------------------------
     void addCableListener (CableListener* listener);
     void removeCableListener (CableListener* listener);
     // Tells every cable listener of a change, last registered first (the touch sliders and the pad).
-    void notifyCableListeners (int position, int value, bool endGestureNow, bool sendToInstrument, bool notifyEditor);
+    void notifyCableListeners (int position, int value, CableRoute route);
     void addStateChangeListener (MidiCntrStateListener* listener);
     void removeStateChangeListener (MidiCntrStateListener* listener);
-    void addStateListener (stateListener* listener);
-    void removeStateListener (stateListener* listener);
 
     // ---- Host queue (audio thread) ---------------------------------------------------------------
     // Guards the host queue. The audio thread only ever tries it (a block that finds it taken leaves
@@ -199,7 +222,6 @@ public:
     juce::SpinLock& getHostQueueLock() noexcept { return hostQueueLock; }
     // Only while holding getHostQueueLock().
     juce::MidiBuffer& getHostQueue() noexcept { return hostQueue; }
-    void setPlaybackSettings (double sampleRate, int blockSize);
 
     // ---- Global block ----------------------------------------------------------------------------
     std::array<uint8_t, kGlobalBytes> getGlobalBlock() const;
@@ -216,7 +238,8 @@ public:
     void setMidiChannel (int channel); // memory only; reaches the file at the next save
     bool followsProgramChange() const noexcept { return followProgramChange; }
     void setFollowProgramChange (bool follow);
-    bool getSettingsFlag7() const noexcept { return settingsFlag7; }
+    // Settings byte 7 as read at start (see SettingsFiles::kReservedSwitchByte).
+    bool getReservedSwitch() const noexcept { return reservedSwitch; }
     SettingsFiles::SettingsBlock getSettingsBlock() const;
     // Both saves say which file could not be written and why; what is in memory stays as it is.
     // Either file is also written by itself soon after a change to the banks or the settings block
@@ -434,7 +457,6 @@ private:
     juce::CriticalSection receivedNrpnLock;         // received-NRPN queue
 
     juce::Array<CableListener*> cableListeners;
-    juce::Array<stateListener*> stateListeners;
     juce::Array<MidiCntrStateListener*> stateChangeListeners;
 
     std::vector<int32_t> receivedNrpns;
@@ -445,15 +467,12 @@ private:
     PortsFile::LinkChoices linkChoices; // under dataLock
     std::vector<uint8_t> sysExBuffer;   // MIDI input thread only
 
-    // "Slider 1", "Slider 2", "Slider Press", "SlidLatch 1", "SlidLatch 2" (positions 1025..1029).
-    std::array<std::atomic<int>, 5> extraValues {};
-    std::array<std::atomic<int>, 3> sliderEcho {};
-
-    std::atomic<double> sampleRate { 44100.0 };
-    std::atomic<int> blockSize { 0 };
+    // The performance values that are no part of a program: "Slider 1", "Slider 2", "Slider Press",
+    // "SlidLatch 1", "SlidLatch 2" (positions 1025..1029).
+    std::array<std::atomic<int>, ParameterTable::kNumPositions - ParameterTable::kSlider1> performanceValues {};
 
     std::atomic<int> midiChannel { 1 };
-    std::atomic<bool> settingsFlag7 { false }, followProgramChange { false };
+    std::atomic<bool> reservedSwitch { false }, followProgramChange { false };
 
     std::atomic<bool> chained { false }, receivingIntoBanks { false };
     std::atomic<int> transferMode { -1 };

@@ -31,9 +31,9 @@ MidiCntrState::Outcome MidiCntrState::loadCurrent (const Record& record, Program
 {
     ProgramHistory::Origin origin { CurrentProgram::originOf (action.kind), -1, -1 };
     if (action.kind == ProgramHistory::Action::load || action.kind == ProgramHistory::Action::receiveProgram)
-        origin = { origin.kind, action.a, action.b };
+        origin = { origin.kind, action.bank(), action.program() };
     else if (action.kind == ProgramHistory::Action::preset || action.kind == ProgramHistory::Action::library)
-        origin = { origin.kind, -1, action.a };
+        origin = { origin.kind, -1, action.slot() };
 
     auto outcome = current->load (record, action, placeHere (origin), nowMilliseconds());
     // Whoever loads sends the new program; a compare it ended needs nothing more.

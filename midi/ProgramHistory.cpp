@@ -1,4 +1,5 @@
 #include "midi/ProgramHistory.h"
+#include "model/Bank_Program.h"
 
 #include <algorithm>
 
@@ -233,14 +234,6 @@ std::optional<ProgramHistory::Action> ProgramHistory::nextRedo() const
     return redoSteps.back().action;
 }
 
-juce::String ProgramHistory::slotText (int bank, int program)
-{
-    const auto number = " P " + juce::String (program + 1);
-    if (bank >= 0 && bank < 4)
-        return "U" + juce::String (bank + 1) + number;
-    return "F" + juce::String (bank - 3) + number;
-}
-
 namespace
 {
 juce::String bankText (int bank)
@@ -257,28 +250,29 @@ juce::String ProgramHistory::describe (const Action& action, const ParameterTabl
 {
     switch (action.kind)
     {
-        case Action::parameter: return (action.a < ParameterTable::kLayerSize ? "A " : "B ") + table.name (action.a);
-        case Action::load: return "Load " + slotText (action.a, action.b);
-        case Action::preset: return "Load Preset " + juce::String (action.a + 1);
+        case Action::parameter:
+            return (action.position() < ParameterTable::kLayerSize ? "A " : "B ") + table.name (action.position());
+        case Action::load: return "Load " + Bank_Program::locationText (action.bank(), action.program());
+        case Action::preset: return "Load Preset " + juce::String (action.slot() + 1);
         case Action::library: return "Load From Library";
         case Action::paste: return "Paste";
         case Action::file: return "Load File";
         case Action::receive: return "Receive Program";
-        case Action::receiveProgram: return "Receive " + slotText (action.a, action.b);
+        case Action::receiveProgram: return "Receive " + Bank_Program::locationText (action.bank(), action.program());
         case Action::randomise: return "Randomise";
         case Action::breed: return "Breed";
         case Action::blend: return "Blend";
         case Action::keepVariant: return "Keep Variant";
         case Action::backVariant: return "Back Before Keep";
-        case Action::bankInitialise: return "Initialize " + bankText (action.a);
-        case Action::bankFactory: return "Load Factory Presets to " + bankText (action.a);
-        case Action::bankFile: return "Load Bank File to " + bankText (action.a);
+        case Action::bankInitialise: return "Initialize " + bankText (action.bank());
+        case Action::bankFactory: return "Load Factory Presets to " + bankText (action.bank());
+        case Action::bankFile: return "Load Bank File to " + bankText (action.bank());
         case Action::bankReceive:
-            if (action.a == Action::kAllUserBanks)
+            if (action.bank() == Action::kAllUserBanks)
                 return "Receive All User Banks";
-            if (action.a == Action::kAllFactoryBanks)
+            if (action.bank() == Action::kAllFactoryBanks)
                 return "Receive All Factory Banks";
-            return "Receive " + bankText (action.a);
+            return "Receive " + bankText (action.bank());
         case Action::presetBankLoad: return "Load Preset Bank";
         case Action::edit: break;
     }

@@ -20,8 +20,10 @@
 // back the origin with the bytes.
 //
 // Not thread-safe by itself: the controller calls it under the same lock that guards the program,
-// in the same step as the change. A host change allocates and frees nothing, so the audio thread can
-// make one.
+// in the same step as the change. A host change only moves the history's view of the program and
+// allocates nothing (host values reach it through the hand-over, never from the audio thread).
+// Every step allocates: its list of changed bytes, a load's two origins with their references
+// (about 2 KB), a bank step's slots (1 KB each); each of them is counted against the bounds below.
 class ProgramHistory
 {
 public:
@@ -48,15 +50,15 @@ public:
     {
         enum Kind : uint8_t
         {
-            parameter,      // a = position
-            load,           // a = bank, b = program: a stored program became the current one
-            preset,         // a = slot of the "Program Bank"
+            parameter,      // position()
+            load,           // bank(), program(): a stored program became the current one
+            preset,         // slot(): a slot of the "Program Bank"
             paste,          // the clipboard
             file,           // a program file
             receive,        // the instrument's edit buffer ("RECV")
-            receiveProgram, // a = bank, b = program: a program dump from the instrument
+            receiveProgram, // bank(), program(): a program dump from the instrument
             edit,           // anything else that rewrote the program (the write dialog's name)
-            library,        // a record of the library, through a = slot of the "Program Bank"
+            library,        // a record of the library, through slot() of the "Program Bank"
             // Explore's actions, last: edits of the program as it stands, so where it came from and
             // the bytes it came with stay (the edited mark shows, Compare plays the stored program).
             randomise,
@@ -66,15 +68,25 @@ public:
             backVariant, // back to the program before the last Keep
             // Bank actions, last: they replace stored programs, not the one being edited. Their steps
             // keep the slots they changed (see `Step::slots`).
-            bankInitialise, // a = bank
-            bankFactory,    // a = bank, b = factory bank 0..3 loaded into it
-            bankFile,       // a = bank: a program bank file loaded into it
-            bankReceive,    // a = bank, or kAllUserBanks / kAllFactoryBanks: received from the instrument
+            bankInitialise, // bank()
+            bankFactory,    // bank(), factoryBank(): factory bank 0..3 loaded into it
+            bankFile,       // bank(): a program bank file loaded into it
+            bankReceive,    // bank(), or kAllUserBanks / kAllFactoryBanks: received from the instrument
             presetBankLoad  // the "Program Bank"'s slots loaded from a file or a bank (the library window)
         };
         static constexpr int kAllUserBanks = -1, kAllFactoryBanks = -2;
         Kind kind = edit;
-        int a = 0, b = 0;
+        // What the action names, read through the accessors below as its kind says: the target is
+        // a position, a bank or a slot; the detail a program of that bank or a factory bank.
+        int target = 0, detail = 0;
+
+        int position() const noexcept { return target; }
+        int bank() const noexcept { return target; }
+        int slot() const noexcept { return target; }
+        int program() const noexcept { return detail; }
+        int factoryBank() const noexcept { return detail; }
+        // The same load through another slot of the "Program Bank".
+        Action throughSlot (int slot) const noexcept { return { kind, slot, detail }; }
 
         static Action ofParameter (int position) { return { parameter, position, 0 }; }
         static Action ofLoad (int bank, int program) { return { load, bank, program }; }
@@ -82,8 +94,8 @@ public:
         static Action ofLibrary (int slot) { return { library, slot, 0 }; }
         static Action ofReceivedProgram (int bank, int program) { return { receiveProgram, bank, program }; }
         static Action of (Kind kind) { return { kind, 0, 0 }; }
-        static Action ofBank (Kind kind, int bank, int other = 0) { return { kind, bank, other }; }
-        bool operator== (const Action& o) const { return kind == o.kind && a == o.a && b == o.b; }
+        static Action ofBank (Kind kind, int bank, int factoryBank = 0) { return { kind, bank, factoryBank }; }
+        bool operator== (const Action& o) const { return kind == o.kind && target == o.target && detail == o.detail; }
         bool isExplore() const noexcept { return kind >= randomise && kind <= backVariant; }
         bool isBank() const noexcept { return kind >= bankInitialise; }
         bool isLoad() const noexcept { return kind != parameter && kind != edit && ! isExplore() && ! isBank(); }
@@ -181,7 +193,6 @@ public:
     // makes meanwhile is one step, whatever else changes and however long the pause.
     void beginGesture() noexcept;
     void endGesture() noexcept;
-    bool isInGesture() const noexcept { return gestureOpen; }
 
     // No later change joins the open step (of that parameter only, for the position form).
     void closeStep() noexcept { open = false; }
@@ -201,15 +212,12 @@ public:
     std::optional<Action> nextRedo() const;
 
     size_t undoCount() const noexcept { return undoSteps.size(); }
-    size_t redoCount() const noexcept { return redoSteps.size(); }
     // What the steps take in memory, as counted for the bound.
     size_t memoryBytes() const noexcept { return bytes; }
 
     // "A Level 1", "Load U2 P 5", "Paste", "Initialize User Bank 1": the text after "Undo " and "Redo "
     // in the menu.
     static juce::String describe (const Action& action, const ParameterTable& table);
-    // "U2 P 5", "F1 P 12".
-    static juce::String slotText (int bank, int program);
 
 private:
     static size_t sizeOf (const Step& step) noexcept;

@@ -46,7 +46,8 @@ void selectStoredProgram (MidiCntrState& controller, int bank, int program)
 {
     if (! isSlot (bank, program))
         return;
-    controller.selectProgram (bank * ProgramDump::kProgramsPerBank + program, true, true);
+    controller.selectProgram (bank * ProgramDump::kProgramsPerBank + program,
+                              ProgramSelect::sendToInstrument | ProgramSelect::tellHostIfFollowing);
 }
 
 juce::String progressLabel (int bank, int program)

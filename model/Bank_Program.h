@@ -22,7 +22,10 @@ public:
 
     static bool isValidSlot (int slot) noexcept { return slot >= 0 && slot < kSlots; }
 
-    // Where a program lives, as the instrument's display shows it: "U1 P 1" .. "F4 P 99".
+    // Where a program lives, as the instrument's display shows it: "U" and bank + 1 for the user
+    // banks 0..3, "F" and bank - 3 for the factory banks 4..7, then " P " and the program number
+    // counted from 1: "U1 P 1" .. "F4 P 99". The one text of a location: the LCD, the undo menu, the
+    // write feedback, the explore menus and the program lists all show it.
     static juce::String locationText (int bankNumber, int slot);
 
     juce::String slotName (int slot) const;

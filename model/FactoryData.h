@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/FileMarkers.h"
 #include "model/ProgramDump.h"
 
 // The sounds built into the plug-in: four factory banks of 99 programs and the "Basic Program" that
@@ -8,11 +9,8 @@ namespace FactoryData
 {
 static constexpr int kBanks = 4;
 static constexpr int kBankBytes = ProgramDump::kProgramsPerBank * ProgramDump::kRecordBytes; // 101,376
-static constexpr const char* kDataStart = "Proph12 Data>";
-static constexpr const char* kDataEnd = "<Proph12 Data";
-static constexpr const char* kListStart = "Proph12pList>";
-static constexpr const char* kListEnd = "<Proph12pList";
-static constexpr int kMarkerBytes = 13;
+// Its banks lie between FileMarkers::kDataStart and kDataEnd, its list between kListStart and kListEnd.
+static constexpr int kMarkerBytes = (int) FileMarkers::kDataStart.size();
 static constexpr int kListBytes = 320;
 static constexpr int kBlockBytes = kMarkerBytes + kBanks * kBankBytes + 2 * kMarkerBytes + kListBytes + kMarkerBytes;
 

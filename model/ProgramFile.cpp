@@ -2,6 +2,7 @@
 
 #include "model/Bank_Program.h"
 #include "model/FactoryData.h"
+#include "model/FileMarkers.h"
 
 #include <cstring>
 #include <limits>
@@ -13,15 +14,11 @@ namespace
 {
 using namespace ProgramDump;
 
-constexpr char kLibraryHead[] = "Mopho  Libr >";
-constexpr char kLibraryTail[] = "< Mopho  Libr";
-constexpr size_t kLibraryMarkerBytes = 13;
-
-constexpr char kBankChunkMarker[] = "Prophet12OstrelBank";
-constexpr char kProgramChunkMarker[] = "Prophet12OstrelSettings";
-constexpr char kChunkVersion[] = "Version100";
-constexpr size_t kBankChunkHeader = 29;
-constexpr size_t kProgramChunkHeader = 33;
+using FileMarkers::kBankChunk, FileMarkers::kChunkVersion, FileMarkers::kLibraryHead, FileMarkers::kLibraryTail,
+    FileMarkers::kProgramChunk;
+constexpr size_t kLibraryMarkerBytes = kLibraryHead.size();
+constexpr size_t kBankChunkHeader = kBankChunk.size() + kChunkVersion.size();
+constexpr size_t kProgramChunkHeader = kProgramChunk.size() + kChunkVersion.size();
 
 constexpr size_t kRecord = (size_t) kRecordBytes;
 constexpr size_t kSlots = (size_t) kProgramsPerBank;
@@ -56,13 +53,12 @@ const FormatRow* rowOf (Format format)
     return nullptr;
 }
 
-bool startsWith (const uint8_t* data, size_t size, const char* marker)
+bool startsWith (const uint8_t* data, size_t size, std::string_view marker)
 {
-    const auto length = std::strlen (marker);
-    return size >= length && std::memcmp (data, marker, length) == 0;
+    return size >= marker.size() && std::memcmp (data, marker.data(), marker.size()) == 0;
 }
 
-void append (juce::MemoryBlock& block, const char* text) { block.append (text, std::strlen (text)); }
+void append (juce::MemoryBlock& block, std::string_view marker) { block.append (marker.data(), marker.size()); }
 
 void append (juce::MemoryBlock& block, const Record& record) { block.append (record.data(), record.size()); }
 
@@ -312,7 +308,7 @@ std::vector<Program> read (Format format, const uint8_t* data, size_t size)
                 return {};
             auto end = size;
             if (end >= 2 * kLibraryMarkerBytes &&
-                std::memcmp (data + end - kLibraryMarkerBytes, kLibraryTail, kLibraryMarkerBytes) == 0)
+                std::memcmp (data + end - kLibraryMarkerBytes, kLibraryTail.data(), kLibraryMarkerBytes) == 0)
                 end -= kLibraryMarkerBytes;
             return numbered (wholeRecords (data + kLibraryMarkerBytes, end - kLibraryMarkerBytes,
                                            std::numeric_limits<size_t>::max()));
@@ -320,7 +316,7 @@ std::vector<Program> read (Format format, const uint8_t* data, size_t size)
 
         case Format::presetBank:
         {
-            if (! startsWith (data, size, kBankChunkMarker) || size < kBankChunkHeader)
+            if (! startsWith (data, size, kBankChunk) || size < kBankChunkHeader)
                 return {};
             auto programs = numbered (wholeRecords (data + kBankChunkHeader, size - kBankChunkHeader, kSlots));
             for (auto& p : programs)
@@ -329,7 +325,7 @@ std::vector<Program> read (Format format, const uint8_t* data, size_t size)
         }
 
         case Format::preset:
-            if (! startsWith (data, size, kProgramChunkMarker) || size < kProgramChunkHeader + kRecord)
+            if (! startsWith (data, size, kProgramChunk) || size < kProgramChunkHeader + kRecord)
                 return {};
             return numbered ({ recordAt (data + kProgramChunkHeader) });
 
@@ -381,7 +377,7 @@ juce::MemoryBlock write (Format format, const std::vector<Program>& programs, in
         {
             // The host's bank chunk, as the plug-in writes it with slot 0 current.
             const auto slots = bankSlots (programs);
-            append (out, kBankChunkMarker);
+            append (out, kBankChunk);
             append (out, kChunkVersion);
             for (const auto& slot : slots)
                 append (out, slot);
@@ -392,7 +388,7 @@ juce::MemoryBlock write (Format format, const std::vector<Program>& programs, in
         }
 
         case Format::preset:
-            append (out, kProgramChunkMarker);
+            append (out, kProgramChunk);
             append (out, kChunkVersion);
             append (out, programs.front().record);
             return out;

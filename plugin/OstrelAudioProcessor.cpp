@@ -105,8 +105,8 @@ OstrelAudioProcessor::OstrelAudioProcessor (MidiCntrState::Environment environme
 
 OstrelAudioProcessor::~OstrelAudioProcessor()
 {
-    // The MIDI input thread calls into this object (program changes with following on reach
-    // cableValueChanged): it must be quiet before anything of ours goes.
+    // The MIDI input thread calls into the controller, and program changes it follows come back to
+    // cableValueChanged: it must be quiet before anything of ours goes.
     controller.stopInput();
     controller.stopHandOver();
     stopTimer();
@@ -118,9 +118,8 @@ OstrelAudioProcessor::~OstrelAudioProcessor()
 
 // ---- Audio -----------------------------------------------------------------------------------------
 
-void OstrelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
+void OstrelAudioProcessor::prepareToPlay (double, int)
 {
-    controller.setPlaybackSettings (sampleRate, samplesPerBlock);
     setLatencySamples (0);
     const juce::SpinLock::ScopedLockType sl (controller.getHostQueueLock());
     controller.getHostQueue().clear();
@@ -256,9 +255,12 @@ bool OstrelAudioProcessor::isMessageThread() const noexcept
 
 // ---- Edits from the editor and the instrument ------------------------------------------------------
 
-void OstrelAudioProcessor::cableValueChanged (int position, int value, bool endGestureNow, bool sendToInstrument,
-                                              bool notifyEditor)
+void OstrelAudioProcessor::cableValueChanged (int position, int value, CableRoute route)
 {
+    const bool endGestureNow = contains (route, CableRoute::endGestureNow);
+    const bool sendToInstrument = contains (route, CableRoute::sendToInstrument);
+    const bool notifyEditor = contains (route, CableRoute::notifyEditor);
+
     if (position < 0 || position >= ParameterTable::kNumPositions)
         return;
 
@@ -420,7 +422,7 @@ void OstrelAudioProcessor::changeListenerCallback (juce::ChangeBroadcaster* sour
 
     // Values turned on the instrument: the host and the editor hear of them, the instrument does not.
     for (auto entry : controller.takeReceivedNrpns())
-        cableValueChanged (entry >> 16, entry & 0xFFFF, false, false, true);
+        cableValueChanged (entry >> 16, entry & 0xFFFF, CableRoute::notifyEditor);
 
     // A program loaded (a host program change, a preset, the library, a file, RECV): the host's
     // view and lanes follow it, one message per changed parameter and no gestures.

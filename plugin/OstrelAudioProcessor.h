@@ -21,7 +21,10 @@ class OstrelAudioProcessor : public juce::AudioProcessor,
 public:
     static constexpr int kNumHostParameters = ParameterTable::kNumAutomation;
     static constexpr int kNumHostPrograms = Bank_Program::kSlots;
-    static constexpr int kGestureFlags = 2000;
+    // One gesture flag for every automation index a position can have: any index below the table's
+    // "no automation" mark (the host parameters and the room above them).
+    static constexpr int kGestureFlags = ParameterTable::kFirstNoAutomation;
+    static_assert (kGestureFlags >= kNumHostParameters);
     static constexpr int kGestureCloseMilliseconds = 200;
 
     OstrelAudioProcessor();
@@ -93,8 +96,7 @@ public:
     static int toRaw (int maximum, float normalised);
 
     // ---- Edits from the editor and the instrument ------------------------------------------------
-    void cableValueChanged (int position, int value, bool endGestureNow, bool sendToInstrument,
-                            bool notifyEditor) override;
+    void cableValueChanged (int position, int value, CableRoute route) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void timerCallback() override;
 

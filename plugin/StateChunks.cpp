@@ -18,8 +18,8 @@ int currentSlotForChunk (MidiCntrState& controller)
 
 void appendBankChunk (MidiCntrState& controller, juce::MemoryBlock& dest)
 {
-    dest.append (kBankHeader, 19);
-    dest.append (kVersion, 10);
+    dest.append (FileMarkers::kBankChunk.data(), FileMarkers::kBankChunk.size());
+    dest.append (FileMarkers::kChunkVersion.data(), FileMarkers::kChunkVersion.size());
 
     const bool noSlotYet = controller.getCurrentSlot() == -1;
     controller.withBank (MidiCntrState::kProgramBank, [&] (Bank_Program& bank) {
@@ -68,8 +68,8 @@ bool restoreBankChunk (MidiCntrState& controller, const void* data, size_t size)
 
 void appendProgramChunk (MidiCntrState& controller, juce::MemoryBlock& dest)
 {
-    dest.append (kProgramHeader, 23);
-    dest.append (kVersion, 10);
+    dest.append (FileMarkers::kProgramChunk.data(), FileMarkers::kProgramChunk.size());
+    dest.append (FileMarkers::kChunkVersion.data(), FileMarkers::kChunkVersion.size());
 
     const int slot = currentSlotForChunk (controller);
     const auto current = controller.withBank (MidiCntrState::kProgramBank,
@@ -98,9 +98,10 @@ bool restoreProgramChunk (MidiCntrState& controller, const void* data, size_t si
 bool loadStartupProgram (MidiCntrState& controller, const juce::File& file)
 {
     juce::MemoryBlock content;
-    if (! file.existsAsFile() || ! file.loadFileAsData (content) || content.getSize() < 23)
+    if (! file.existsAsFile() || ! file.loadFileAsData (content) ||
+        content.getSize() < FileMarkers::kProgramChunk.size())
         return false;
-    if (memcmp (content.getData(), kProgramHeader, 23) != 0)
+    if (memcmp (content.getData(), FileMarkers::kProgramChunk.data(), FileMarkers::kProgramChunk.size()) != 0)
         return false;
     return restoreProgramChunk (controller, content.getData(), content.getSize());
 }

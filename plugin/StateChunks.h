@@ -1,17 +1,17 @@
 #pragma once
 
 #include "midi/MidiCntrState.h"
+#include "model/FileMarkers.h"
 
 // The host's copy of the plug-in: a bank chunk with the 99 host programs of the "Program Bank" and
 // the current program, and a program chunk with the current program alone (also the layout of the
 // start-up program file and of single preset files). Unpacked 1024-byte programs after ASCII headers.
 namespace StateChunks
 {
-static constexpr const char* kBankHeader = "Prophet12OstrelBank";        // 19 bytes
-static constexpr const char* kProgramHeader = "Prophet12OstrelSettings"; // 23 bytes
-static constexpr const char* kVersion = "Version100";                    // 10 bytes
-static constexpr int kBankHeaderBytes = 29;
-static constexpr int kProgramHeaderBytes = 33;
+// Each chunk opens with its marker and the version (FileMarkers).
+static constexpr int kBankHeaderBytes = (int) (FileMarkers::kBankChunk.size() + FileMarkers::kChunkVersion.size());
+static constexpr int kProgramHeaderBytes =
+    (int) (FileMarkers::kProgramChunk.size() + FileMarkers::kChunkVersion.size());
 static constexpr int kBankSlotsEnd = kBankHeaderBytes + Bank_Program::kBankBytes;          // 101,405
 static constexpr int kBankChunkBytes = kBankSlotsEnd + ProgramDump::kRecordBytes + 1;      // 102,430
 static constexpr int kProgramChunkBytes = kProgramHeaderBytes + ProgramDump::kRecordBytes; // 1,057

@@ -5,8 +5,9 @@ namespace SettingsFiles
 {
 namespace
 {
-constexpr int kMarkerBytes = FactoryData::kMarkerBytes;
-static_assert (kMarkerBytes == kBankMarkerBytes);
+// The bank image file opens and closes as the factory block's banks do.
+constexpr int kMarkerBytes = kBankMarkerBytes;
+static_assert (kMarkerBytes == FactoryData::kMarkerBytes);
 constexpr int kRecord = ProgramDump::kRecordBytes;
 
 int read16 (const uint8_t* bytes, size_t size, size_t offset)
@@ -58,7 +59,7 @@ juce::Result saveSettings (const juce::File& file, const SettingsBlock& block)
 juce::MemoryBlock encodeBankImages (const std::array<const Bank_Program*, kBankImages>& banks)
 {
     juce::MemoryBlock block;
-    block.append (FactoryData::kDataStart, (size_t) kMarkerBytes);
+    block.append (FileMarkers::kDataStart.data(), FileMarkers::kDataStart.size());
     for (const auto* bank : banks)
     {
         if (bank != nullptr)
@@ -67,7 +68,7 @@ juce::MemoryBlock encodeBankImages (const std::array<const Bank_Program*, kBankI
             block.append (std::vector<uint8_t> ((size_t) Bank_Program::kBankBytes).data(),
                           (size_t) Bank_Program::kBankBytes);
     }
-    block.append (FactoryData::kDataEnd, (size_t) kMarkerBytes);
+    block.append (FileMarkers::kDataEnd.data(), FileMarkers::kDataEnd.size());
     return block;
 }
 

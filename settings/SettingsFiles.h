@@ -2,6 +2,7 @@
 
 #include "model/AtomicFile.h"
 #include "model/Bank_Program.h"
+#include "model/FileMarkers.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -18,11 +19,14 @@ namespace SettingsFiles
 {
 static constexpr int kSettingsBytes = 400;
 static constexpr int kMidiChannelByte = 6;
-static constexpr int kSwitch7Byte = 7;
+// An on/off switch (1 = on) the block has always carried. No control of the plug-in sets it and
+// nothing acts on it: it is read at start and saved back as it was.
+static constexpr int kReservedSwitchByte = 7;
 static constexpr int kFollowProgramChangeByte = 11;
 
 static constexpr int kBankImages = 8;
-static constexpr int kBankMarkerBytes = 13; // "Proph12 Data>" before the banks, "<Proph12 Data" after
+// FileMarkers::kDataStart before the banks, kDataEnd after them.
+static constexpr int kBankMarkerBytes = (int) FileMarkers::kDataStart.size();
 static constexpr int kMinBankFileBytes = 1001;
 static constexpr int kGeometryBytes = 100;
 

@@ -148,7 +148,7 @@ TEST (ControllerState, SelectProgramSendsBankAndProgram)
     Rig rig;
     auto& c = *rig.controller;
     rig.devices->clearOutputCalls();
-    c.selectProgram (4 * 99 + 7, true, true);
+    c.selectProgram (4 * 99 + 7, ProgramSelect::sendToInstrument | ProgramSelect::tellHostIfFollowing);
 
     EXPECT_EQ (c.getCurrentProgram(), c.getSlot (4, 7));
     EXPECT_EQ (rig.sentBlocks(), (std::vector<Block> { { { 0xB0, 32, 4 } }, { { 0xC0, 7 } } }));
@@ -246,10 +246,11 @@ TEST (ControllerState, ProgramChangeFollowing)
 
 struct CableRecorder : CableListener
 {
-    void cableValueChanged (int position, int value, bool endGesture, bool send, bool notify) override
+    void cableValueChanged (int position, int value, CableRoute route) override
     {
         const std::lock_guard<std::mutex> guard (mutex);
-        calls.push_back ({ position, value, endGesture, send, notify,
+        calls.push_back ({ position, value, contains (route, CableRoute::endGestureNow),
+                           contains (route, CableRoute::sendToInstrument), contains (route, CableRoute::notifyEditor),
                            juce::MessageManager::getInstance()->isThisTheMessageThread() });
     }
     struct Call

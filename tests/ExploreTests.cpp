@@ -333,7 +333,7 @@ struct ExploreRig
         processor->addListener (&host);
         // The instrument's slot holds what our bank image holds, as after a bank receive.
         standIn.setProgram (2, 8, controller().getSlot (2, 8));
-        controller().selectProgram (2 * 99 + 8, true, true);
+        controller().selectProgram (2 * 99 + 8, ProgramSelect::sendToInstrument | ProgramSelect::tellHostIfFollowing);
         settle();
         standIn.clearReceivedMessages();
         host.clear();

@@ -290,9 +290,9 @@ TEST (LibraryKeeper, ASameSizeRenameWithinTheClocksResolutionIsSeen)
     const auto a = program ("A", 1, 1), renamed = program ("Z", 1, 1);
     auto image = [] (const Record& r) {
         juce::MemoryBlock m;
-        m.append (LibraryStore::kFileHeader, (size_t) LibraryStore::kMarkerBytes);
+        m.append (FileMarkers::kLibraryHead.data(), FileMarkers::kLibraryHead.size());
         m.append (r.data(), r.size());
-        m.append (LibraryStore::kFileTrailer, (size_t) LibraryStore::kMarkerBytes);
+        m.append (FileMarkers::kLibraryTail.data(), FileMarkers::kLibraryTail.size());
         return m;
     };
     ASSERT_TRUE (SettingsFiles::writeAtomically (file, image (a)));

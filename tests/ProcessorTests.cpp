@@ -158,7 +158,7 @@ TEST (Processor, EditorDragIsOneGesture)
 
     for (int v = 10; v < 40; ++v)
     {
-        p.cableValueChanged (8, v, false, true, true);
+        p.cableValueChanged (8, v, CableRoute::toInstrumentAndEditor);
         ProcessorRig::runMessageLoop (1); // the knob moves on faster than the gesture's 200 ms
     }
     EXPECT_EQ (host.begins, std::vector<int> { 8 });
@@ -176,10 +176,10 @@ TEST (Processor, EditorDragIsOneGesture)
     // A change that ends its gesture at once, and one for a position the host does not see.
     host.begins.clear();
     host.ends.clear();
-    p.cableValueChanged (9, 3, true, false, false);
+    p.cableValueChanged (9, 3, CableRoute::endGestureNow);
     EXPECT_EQ (host.begins, std::vector<int> { 9 });
     EXPECT_EQ (host.ends, std::vector<int> { 9 });
-    p.cableValueChanged (24, 1, false, false, true);
+    p.cableValueChanged (24, 1, CableRoute::notifyEditor);
     EXPECT_EQ (host.begins.size(), 1u);
     p.removeListener (&host);
 }
@@ -466,7 +466,8 @@ TEST (Processor, NoProgramSelectsNothing)
     const auto before = c.getCurrentProgram();
     rig.devices->clearOutputCalls();
 
-    p.cableValueChanged (ParameterTable::kProgramNumber, -1, true, true, true);
+    p.cableValueChanged (ParameterTable::kProgramNumber, -1,
+                         CableRoute::toInstrumentAndEditor | CableRoute::endGestureNow);
     rig.settle();
 
     EXPECT_EQ (c.getCurrentBank(), -1);

@@ -202,8 +202,8 @@ struct HistoryRig
 juce::MemoryBlock programChunk (const Record& record)
 {
     juce::MemoryBlock chunk;
-    chunk.append (StateChunks::kProgramHeader, 23);
-    chunk.append (StateChunks::kVersion, 10);
+    chunk.append (FileMarkers::kProgramChunk.data(), FileMarkers::kProgramChunk.size());
+    chunk.append (FileMarkers::kChunkVersion.data(), FileMarkers::kChunkVersion.size());
     chunk.append (record.data(), record.size());
     return chunk;
 }
@@ -240,18 +240,26 @@ TEST (ProgramHistory, EveryRoadUndoesAndRedoesToTheExactBytes)
         { "knob drag",
           [] (HistoryRig& r) {
               for (int v = 30; v <= 90; v += 3)
-                  r.processor->cableValueChanged (level1, v, false, true, true);
+                  r.processor->cableValueChanged (level1, v, CableRoute::toInstrumentAndEditor);
           },
           "A Level 1" },
-        { "menu choice", [] (HistoryRig& r) { r.processor->cableValueChanged (520, 3, true, true, true); }, "B " },
+        { "menu choice",
+          [] (HistoryRig& r) {
+              r.processor->cableValueChanged (520, 3, CableRoute::toInstrumentAndEditor | CableRoute::endGestureNow);
+          },
+          "B " },
         { "paste",
           [] (HistoryRig& r) {
               r.controller().setCurrentProgram (Prophet12StandIn::standInProgram (2, 7), Action::of (Action::paste));
               r.controller().sendSysEx (ProgramDump::editBufferDump (r.controller().getCurrentProgram()));
           },
           "Paste" },
-        { "program load", [] (HistoryRig& r) { r.controller().selectProgram (1 * 99 + 4, true, true); }, "Load U2 P 5",
-          mirrorSlot (1, 4) },
+        { "program load",
+          [] (HistoryRig& r) {
+              r.controller().selectProgram (1 * 99 + 4,
+                                            ProgramSelect::sendToInstrument | ProgramSelect::tellHostIfFollowing);
+          },
+          "Load U2 P 5", mirrorSlot (1, 4) },
         { "preset bank click", [] (HistoryRig& r) { r.processor->setCurrentProgram (6); }, "Load Preset 7" },
         { "library click and host state restore",
           [] (HistoryRig& r) {
@@ -319,7 +327,7 @@ TEST (ProgramHistory, UndoSendsFewParametersAsNrpnAndManyAsOneDump)
     const int start = controller.getCurrentProgram()[level1];
 
     for (int v = start + 1; v <= start + 10; ++v)
-        rig.processor->cableValueChanged (level1, v, false, true, true);
+        rig.processor->cableValueChanged (level1, v, CableRoute::toInstrumentAndEditor);
     rig.settle();
     runMessageLoop (OstrelAudioProcessor::kGestureCloseMilliseconds + 100); // the drag's gesture ends
     rig.host.clear();
@@ -337,7 +345,7 @@ TEST (ProgramHistory, UndoSendsFewParametersAsNrpnAndManyAsOneDump)
     EXPECT_FLOAT_EQ (rig.host.changes[0].second, (float) start / 127.0f);
 
     // A whole program: one edit-buffer dump and nothing else.
-    controller.selectProgram (4 * 99 + 20, true, true);
+    controller.selectProgram (4 * 99 + 20, ProgramSelect::sendToInstrument | ProgramSelect::tellHostIfFollowing);
     rig.settle();
     rig.standIn.clearReceivedMessages();
     rig.host.clear();
@@ -355,13 +363,15 @@ TEST (ProgramHistory, CompareShowsTheReferenceAndComesBackToTheEdit)
 {
     HistoryRig rig;
     auto& controller = rig.controller();
-    controller.selectProgram (2 * 99 + 8, true, true);
+    controller.selectProgram (2 * 99 + 8, ProgramSelect::sendToInstrument | ProgramSelect::tellHostIfFollowing);
     rig.settle();
     const auto stored = controller.getSlot (2, 8);
     EXPECT_FALSE (controller.isCurrentProgramEdited());
 
-    rig.processor->cableValueChanged (8, stored[8] == 1 ? 2 : 1, true, true, true);
-    rig.processor->cableValueChanged (20, stored[20] == 1 ? 2 : 1, true, true, true);
+    rig.processor->cableValueChanged (8, stored[8] == 1 ? 2 : 1,
+                                      CableRoute::toInstrumentAndEditor | CableRoute::endGestureNow);
+    rig.processor->cableValueChanged (20, stored[20] == 1 ? 2 : 1,
+                                      CableRoute::toInstrumentAndEditor | CableRoute::endGestureNow);
     rig.settle();
     const auto edit = controller.getCurrentProgram();
     EXPECT_TRUE (controller.isCurrentProgramEdited());
@@ -389,7 +399,7 @@ TEST (ProgramHistory, CompareShowsTheReferenceAndComesBackToTheEdit)
     // the instrument whole, and undo takes back only the knob.
     controller.toggleCompare();
     const uint8_t turned = edit[30] == 1 ? 2 : 1;
-    rig.processor->cableValueChanged (30, turned, true, true, true);
+    rig.processor->cableValueChanged (30, turned, CableRoute::toInstrumentAndEditor | CableRoute::endGestureNow);
     rig.settle();
     EXPECT_FALSE (controller.isComparing());
     auto editTurned = edit;
@@ -460,9 +470,10 @@ TEST (CurrentProgram, WhateverSavesWhileComparingTakesTheEdit)
         SCOPED_TRACE (c.name);
         HistoryRig rig;
         auto& controller = rig.controller();
-        controller.selectProgram (2 * 99 + 8, true, true);
+        controller.selectProgram (2 * 99 + 8, ProgramSelect::sendToInstrument | ProgramSelect::tellHostIfFollowing);
         rig.settle();
-        rig.processor->cableValueChanged (8, otherThan (controller.getCurrentProgram()[8]), true, true, true);
+        rig.processor->cableValueChanged (8, otherThan (controller.getCurrentProgram()[8]),
+                                          CableRoute::toInstrumentAndEditor | CableRoute::endGestureNow);
         rig.settle();
         const auto edit = controller.getCurrentProgram();
         controller.toggleCompare();
@@ -482,7 +493,7 @@ TEST (CurrentProgram, UndoOfALoadBringsBackWhereTheProgramCameFrom)
     const auto place = controller.getCurrentPlace();
 
     // From the LCD's program picker: U2 P 5.
-    controller.selectProgram (1 * 99 + 4, true, true);
+    controller.selectProgram (1 * 99 + 4, ProgramSelect::sendToInstrument | ProgramSelect::tellHostIfFollowing);
     rig.settle();
     EXPECT_EQ (controller.getCurrentPlace().origin.kind, ProgramHistory::Origin::instrumentSlot);
     rig.processor->undoProgramEdit();
@@ -619,7 +630,8 @@ TEST (CurrentProgram, ARestoreStartsANewHistoryAndEndsCompare)
     const auto saved = controller.getCurrentProgram();
 
     // An edit, compare on, then the host restores the project.
-    rig.processor->cableValueChanged (8, otherThan (saved[8]), true, true, true);
+    rig.processor->cableValueChanged (8, otherThan (saved[8]),
+                                      CableRoute::toInstrumentAndEditor | CableRoute::endGestureNow);
     rig.settle();
     controller.toggleCompare();
     rig.settle();
@@ -659,7 +671,7 @@ TEST (CurrentProgram, AGestureIsOneStepWhateverTheHostAutomatesMeanwhile)
     rig.processor->beginEditGesture();
     for (int v = 0; v < 40; ++v)
     {
-        rig.processor->cableValueChanged (knob, 30 + v, false, true, true);
+        rig.processor->cableValueChanged (knob, 30 + v, CableRoute::toInstrumentAndEditor);
         automate (v);
         if (v == 20)
             runMessageLoop (ProgramHistory::kCoalesceMilliseconds + OstrelAudioProcessor::kGestureCloseMilliseconds +
@@ -674,8 +686,8 @@ TEST (CurrentProgram, AGestureIsOneStepWhateverTheHostAutomatesMeanwhile)
     rig.processor->beginEditGesture();
     for (int v = 0; v < 30; ++v)
     {
-        rig.processor->cableValueChanged (attack, 10 + v, false, true, true);
-        rig.processor->cableValueChanged (decay, 20 + v, false, true, true);
+        rig.processor->cableValueChanged (attack, 10 + v, CableRoute::toInstrumentAndEditor);
+        rig.processor->cableValueChanged (decay, 20 + v, CableRoute::toInstrumentAndEditor);
         automate (100 + v);
     }
     rig.processor->endEditGesture();
@@ -721,7 +733,7 @@ TEST (CurrentProgram, AnHourOfAutomationLeavesTheUsersStepsAndTheBound)
     EXPECT_LE (memory, ProgramHistory::kMaxBytes);
     ASSERT_TRUE (c.nextUndo().has_value());
     EXPECT_EQ (c.nextUndo()->kind, Action::parameter);
-    EXPECT_EQ (c.nextUndo()->a, 8);
+    EXPECT_EQ (c.nextUndo()->position(), 8);
 }
 // A bank step waits while a receive fills the banks from the input thread.
 TEST (ProgramHistory, BankStepsWaitWhileAReceiveRuns)

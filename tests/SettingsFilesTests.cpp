@@ -70,7 +70,7 @@ TEST (SettingsFiles, MidiChannelFromTheSettingsByte)
             MidiCntrState c ({ nullptr, scratch.folder });
             EXPECT_EQ (c.getMidiChannel(), k.channel);
             EXPECT_TRUE (c.followsProgramChange());
-            EXPECT_TRUE (c.getSettingsFlag7());
+            EXPECT_TRUE (c.getReservedSwitch());
         }
         const auto saved = contentOf (folder.settingsFile());
         EXPECT_EQ (bytes (saved)[6], k.channel);

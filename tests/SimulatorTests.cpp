@@ -95,7 +95,7 @@ TEST (Simulator, OnLineKnobsAndProgramChanges)
     EXPECT_EQ (c.getCurrentProgram(), simulator.getEditBuffer());
 
     // A program change switches the simulator's program, and its sound with it.
-    c.selectProgram (5 * 99 + 12, true, false);
+    c.selectProgram (5 * 99 + 12, ProgramSelect::sendToInstrument);
     ASSERT_TRUE (eventually ([&] { return simulator.getCurrentBank() == 5 && simulator.getCurrentProgram() == 12; }));
     EXPECT_TRUE (eventually ([&] { return simulator.getEditBuffer() == simulator.getProgram (5, 12); }));
 }

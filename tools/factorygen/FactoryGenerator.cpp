@@ -9,6 +9,7 @@
 // writes FactoryBanks.bin (405,876 bytes) and BasicProgram.syx (1178 bytes).
 
 #include "model/AtomicFile.h"
+#include "model/FileMarkers.h"
 #include "model/ParameterTable.h"
 #include "model/ProgramDump.h"
 
@@ -735,7 +736,7 @@ int main (int argc, char* argv[])
     static_assert ((int) std::size (voices) * (int) std::size (variations) >= programs);
 
     juce::MemoryBlock block;
-    block.append ("Proph12 Data>", 13);
+    block.append (FileMarkers::kDataStart.data(), FileMarkers::kDataStart.size());
 
     std::set<juce::String> names;
     for (int i = 0; i < programs; ++i)
@@ -750,11 +751,11 @@ int main (int argc, char* argv[])
         block.append (patch.record.data(), patch.record.size());
     }
 
-    block.append ("<Proph12 Data", 13);
-    block.append ("Proph12pList>", 13);
+    block.append (FileMarkers::kDataEnd.data(), FileMarkers::kDataEnd.size());
+    block.append (FileMarkers::kListStart.data(), FileMarkers::kListStart.size());
     const std::array<char, 320> emptyList {};
     block.append (emptyList.data(), emptyList.size());
-    block.append ("<Proph12pList", 13);
+    block.append (FileMarkers::kListEnd.data(), FileMarkers::kListEnd.size());
 
     const auto basic = ProgramDump::programDump (basicPatch().record, 0, 0);
 

@@ -29,7 +29,7 @@ void P_Pad::send (int position, int& copy, int value)
     copy = value;
     // Stored before the processor hears of it, as the touch sliders do.
     state.storeValue (position, value);
-    state.notifyCableListeners (position, value, false, true, true);
+    state.notifyCableListeners (position, value, CableRoute::toInstrumentAndEditor);
     repaint();
 }
 

@@ -18,7 +18,7 @@ constexpr int kLightAbove[] = { 0, 12, 24, 33, 50, 63, 88, 100, 113 };
 void play (MidiCntrState& state, int position, int value)
 {
     state.storeValue (position, value);
-    state.notifyCableListeners (position, value, false, true, true);
+    state.notifyCableListeners (position, value, CableRoute::toInstrumentAndEditor);
 }
 } // namespace
 

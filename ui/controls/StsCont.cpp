@@ -76,7 +76,9 @@ void StsCont::requestValue (int value, bool immediate)
     value = clampToRange (value);
     requestedValue = value;
     if (value != shownValue)
-        owner.cableValueChanged (getControlId(), value, immediate, true, true);
+        owner.cableValueChanged (getControlId(), value,
+                                 immediate ? CableRoute::toInstrumentAndEditor | CableRoute::endGestureNow
+                                           : CableRoute::toInstrumentAndEditor);
 }
 
 void StsCont::showValue (int value, const juce::String& text)

@@ -14,9 +14,6 @@ public:
 
     LCD_Comp();
 
-    // "U" and bank + 1 for the user banks 0..3, "F" and bank - 3 for the factory banks 4..7, then
-    // " P " and the program number counted from 1: bank 7, program 98 reads "F4 P 99".
-
     void setProgram (int bank, int program, int category, const juce::String& name, const juce::String& categoryText,
                      const juce::String& abText, const juce::String& arpText);
     void setLocation (int bank, int program);

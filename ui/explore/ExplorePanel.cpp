@@ -321,7 +321,7 @@ juce::PopupMenu ExplorePanel::blendMenu()
         juce::PopupMenu programs;
         for (int slot = 0; slot < ProgramDump::kProgramsPerBank; ++slot)
             programs.addItem (kBankMenuBase + bank * kBankMenuStride + slot,
-                              ProgramHistory::slotText (bank, slot) + "  " +
+                              Bank_Program::locationText (bank, slot) + "  " +
                                   controller.getSlotName (bank, slot).trim());
         m.addSubMenu (controller.getBankName (bank), programs);
     }
@@ -354,7 +354,7 @@ void ExplorePanel::chooseBlendSlot (int bank, int slot)
         ! juce::isPositiveAndBelow (slot, ProgramDump::kProgramsPerBank))
         return;
     setBlendOther (controller.getSlot (bank, slot),
-                   ProgramHistory::slotText (bank, slot) + "  " + controller.getSlotName (bank, slot).trim());
+                   Bank_Program::locationText (bank, slot) + "  " + controller.getSlotName (bank, slot).trim());
 }
 
 void ExplorePanel::chooseBlendRecord (const Record& record, const juce::String& name)

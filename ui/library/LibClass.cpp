@@ -11,7 +11,7 @@ constexpr int kButtonWidth = 100, kButtonHeight = 34;
 bool hasLibraryHeader (const juce::MemoryBlock& content)
 {
     return content.getSize() >= (size_t) LibraryStore::kMarkerBytes &&
-           memcmp (content.getData(), LibraryStore::kFileHeader, (size_t) LibraryStore::kMarkerBytes) == 0;
+           memcmp (content.getData(), FileMarkers::kLibraryHead.data(), FileMarkers::kLibraryHead.size()) == 0;
 }
 
 // A program bank file picked where a library is expected is read as what it is: by its extension,
@@ -239,9 +239,9 @@ void LibClass::readDefaultLibrary()
         // The last page's records never reached the file: they come back and go to it with the next
         // tick, merged with what the file holds by then.
         juce::MemoryBlock image;
-        image.append (LibraryStore::kFileHeader, (size_t) LibraryStore::kMarkerBytes);
+        image.append (FileMarkers::kLibraryHead.data(), FileMarkers::kLibraryHead.size());
         image.append (unsaved->data(), unsaved->size());
-        image.append (LibraryStore::kFileTrailer, (size_t) LibraryStore::kMarkerBytes);
+        image.append (FileMarkers::kLibraryTail.data(), FileMarkers::kLibraryTail.size());
         {
             const juce::ScopedValueSetter<bool> reading (mergingIn, true);
             getStore().loadImage (image.getData(), image.getSize());

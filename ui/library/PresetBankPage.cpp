@@ -13,10 +13,9 @@ constexpr int kButtonWidth = 100, kButtonHeight = 34;
 // A preset file holds one of the plug-in's chunks: its header and at least its whole layout.
 bool isOwnChunk (const juce::MemoryBlock& content, bool program)
 {
-    const auto* header = program ? StateChunks::kProgramHeader : StateChunks::kBankHeader;
-    const auto headerBytes = strlen (header);
+    const auto header = program ? FileMarkers::kProgramChunk : FileMarkers::kBankChunk;
     const auto wholeBytes = (size_t) (program ? StateChunks::kProgramChunkBytes : StateChunks::kBankSlotsEnd);
-    return content.getSize() >= wholeBytes && memcmp (content.getData(), header, headerBytes) == 0;
+    return content.getSize() >= wholeBytes && memcmp (content.getData(), header.data(), header.size()) == 0;
 }
 } // namespace
 

@@ -28,7 +28,6 @@ MainComp::MainComp (OstrelAudioProcessor& p) : processor (p), controller (p.getC
         state.geometry = *stored;
 
     // 2. Listen to the controller.
-    controller.addStateListener (this);
     controller.addStateChangeListener (this);
 
     // 3. No chain survives a closed editor: its overlay went with it.
@@ -108,7 +107,6 @@ MainComp::MainComp (OstrelAudioProcessor& p) : processor (p), controller (p.getC
 MainComp::~MainComp()
 {
     stopTimer();
-    controller.removeStateListener (this);
     controller.removeStateChangeListener (this);
     cancelPendingUpdate();
 
@@ -507,8 +505,8 @@ void MainComp::programPickerChosen (int id)
         program = id - firstProgram;
     else
         return;
-    controller.selectProgram (juce::jmax (0, bank) * ProgramDump::kProgramsPerBank + juce::jmax (0, program), true,
-                              true);
+    controller.selectProgram (juce::jmax (0, bank) * ProgramDump::kProgramsPerBank + juce::jmax (0, program),
+                              ProgramSelect::sendToInstrument | ProgramSelect::tellHostIfFollowing);
 }
 
 void MainComp::slotProgramMenuChosen (int id)
@@ -888,7 +886,7 @@ void MainComp::stsButClicked (StsBut* button)
         if (written.done)
         {
             editorPanel->refreshLcd();
-            say (Feedback::written (ProgramHistory::slotText (written.bank, written.slot), isOnLine()));
+            say (Feedback::written (Bank_Program::locationText (written.bank, written.slot), isOnLine()));
         }
         return;
     }

@@ -54,7 +54,6 @@ inline juce::String transferName (int mode, const juce::String& firstBankName)
 class MainComp : public juce::Component,
                  public juce::ChangeListener,
                  public juce::ChangeBroadcaster,
-                 public stateListener,
                  public stsbutChangeListener,
                  public MidiCntrStateListener,
                  public winToolListener,
@@ -155,8 +154,7 @@ public:
     void resizePageTo (int proposedHeight, int displayHeight);
 
     // ---- Listeners ------------------------------------------------------------------------------
-    void stateChanged() override { triggerAsyncUpdate(); }
-    void stateEvent (int code) override;
+    void stateEvent (int code);
     void midiCntrStateChanged (MidiCntrState*) override { triggerAsyncUpdate(); }
     void handleAsyncUpdate() override;
     // One notification code from the controller, shown.

@@ -24,12 +24,9 @@ Bytes pitchBend (int value) { return { 0xE0, (uint8_t) (value & 0x7F), (uint8_t)
 class CableSpy : public CableListener
 {
 public:
-    void cableValueChanged (int position, int value, bool endGestureNow, bool sendToInstrument,
-                            bool notifyEditor) override
+    void cableValueChanged (int position, int value, CableRoute route) override
     {
-        EXPECT_FALSE (endGestureNow);
-        EXPECT_TRUE (sendToInstrument);
-        EXPECT_TRUE (notifyEditor);
+        EXPECT_EQ (route, CableRoute::toInstrumentAndEditor);
         played.emplace_back (position, value);
     }
     Played take() { return std::exchange (played, {}); }

@@ -24,10 +24,10 @@ Record program (const juce::String& name, uint8_t fill)
 juce::MemoryBlock libraryImage (const std::vector<Record>& records)
 {
     juce::MemoryBlock block;
-    block.append (LibraryStore::kFileHeader, (size_t) LibraryStore::kMarkerBytes);
+    block.append (FileMarkers::kLibraryHead.data(), FileMarkers::kLibraryHead.size());
     for (const auto& r : records)
         block.append (r.data(), r.size());
-    block.append (LibraryStore::kFileTrailer, (size_t) LibraryStore::kMarkerBytes);
+    block.append (FileMarkers::kLibraryTail.data(), FileMarkers::kLibraryTail.size());
     return block;
 }
 

@@ -340,7 +340,7 @@ TEST (Commands, CategoriesAndPresets)
     EXPECT_EQ (c.getSlot (2, 10)[426], 25);
 
     // Presets: the current user bank gets a factory bank, or is initialised.
-    c.selectProgram (1 * 99 + 0, false, false);
+    c.selectProgram (1 * 99 + 0, ProgramSelect::loadOnly);
     rig.main->openMenu (Menu::presets, nullptr);
     EXPECT_TRUE (CommandRig::texts (rig.main->getLastMenu()).contains ("Initialize User Program Bank 2"));
     rig.main->menuChosen (Menu::presets, 103);
@@ -586,7 +586,7 @@ TEST (Commands, AnInitialisedBankComesBackWithUndoAndGoesAgainWithRedo)
     auto& c = rig.controller();
     rig.main->setSize (1200, 730);
     rig.main->toggleBankView();
-    c.selectProgram (0 * 99 + 3, false, false);
+    c.selectProgram (0 * 99 + 3, ProgramSelect::loadOnly);
     const auto original = bankContents (c, 0);
     c.storeValue (8, c.getCurrentProgram()[8] == 1 ? 2 : 1); // an edit of the program before
     const auto edited = c.getCurrentProgram();
@@ -625,7 +625,7 @@ TEST (Commands, EveryBankActionIsOneNamedStep)
     rig.standIn.setProgram (1, 4, named ("From The Instrument", 7));
     rig.dialogs->answers.push_back (folder.getChildFile ("bank"));
     rig.main->menuChosen (Menu::bankFile, 200); // save user bank 1, to load it elsewhere
-    c.selectProgram (2 * 99, false, false);
+    c.selectProgram (2 * 99, ProgramSelect::loadOnly);
 
     struct Case
     {
@@ -665,7 +665,7 @@ juce::String statusLine (CommandRig& rig) { return rig.main->getKeyboard().getSt
 
 void write (CommandRig& rig, int bank, int slot)
 {
-    rig.controller().selectProgram (bank * 99 + slot, false, false);
+    rig.controller().selectProgram (bank * 99 + slot, ProgramSelect::loadOnly);
     rig.main->performCommand (969);
     ASSERT_NE (rig.main->getWriteDialog(), nullptr);
     rig.main->getWriteDialog()->getWriteButton().notifyClicked();

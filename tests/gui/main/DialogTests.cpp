@@ -202,7 +202,7 @@ protected:
 
 TEST_F (DialogBanks, OpensOnTheCurrentProgram)
 {
-    rig.controller().selectProgram (1 * 99 + 40, false, false);
+    rig.controller().selectProgram (1 * 99 + 40, ProgramSelect::loadOnly);
     banks.showCurrentBank();
     EXPECT_EQ (banks.getGrid().getMode(), StsGrid::kListBank);
     EXPECT_EQ (banks.getGrid().getBank(), 1);

@@ -27,7 +27,7 @@ TEST (SimulatorEditor, ChosenInTheSetupItAnswersLikeTheInstrument)
     // Turn a knob, forget it here, fetch the simulator's edit buffer: the new value comes back.
     const int position = 8;
     const int value = (c.getCurrentProgram()[position] + 17) % 128;
-    processor.cableValueChanged (position, value, true, true, true);
+    processor.cableValueChanged (position, value, CableRoute::toInstrumentAndEditor | CableRoute::endGestureNow);
     GuiRig::pump (50);
     c.storeValue (position, 0);
     main.performCommand (71); // "RECV"

@@ -131,13 +131,14 @@ TEST (Undo, CompareFromTheMenuAndCtrlEShowsOnTheLcd)
 {
     WindowRig rig;
     auto& lcd = rig.main().getEditorPanel().getLcd();
-    rig.controller().selectProgram (1 * 99 + 2, true, true);
+    rig.controller().selectProgram (1 * 99 + 2, ProgramSelect::sendToInstrument | ProgramSelect::tellHostIfFollowing);
     rig.settle();
     GuiRig::pump (50);
     EXPECT_FALSE (lcd.isEditedMarkShown());
 
     const auto stored = rig.controller().getSlot (1, 2);
-    rig.processor->cableValueChanged (8, stored[8] == 5 ? 6 : 5, true, true, true);
+    rig.processor->cableValueChanged (8, stored[8] == 5 ? 6 : 5,
+                                      CableRoute::toInstrumentAndEditor | CableRoute::endGestureNow);
     rig.settle();
     GuiRig::pump (50);
     EXPECT_TRUE (lcd.isEditedMarkShown());
