@@ -37,7 +37,15 @@ class CableListener
 {
 public:
     virtual ~CableListener() = default;
-    virtual void cableValueChanged (int position, int value, CableRoute route) = 0;
+    // The operation a listener implements: the three switches of a CableRoute, one by one.
+    virtual void cableValueChanged (int position, int value, bool endGestureNow, bool sendToInstrument,
+                                    bool notifyEditor) = 0;
+    // What callers write, so that a call says where the value goes.
+    void cableValueChanged (int position, int value, CableRoute route)
+    {
+        cableValueChanged (position, value, contains (route, CableRoute::endGestureNow),
+                           contains (route, CableRoute::sendToInstrument), contains (route, CableRoute::notifyEditor));
+    }
 };
 
 // Woken when a notification was queued; the main component answers with an asynchronous update.
@@ -47,4 +55,14 @@ class MidiCntrStateListener
 public:
     virtual ~MidiCntrStateListener() = default;
     virtual void midiCntrStateChanged (MidiCntrState* state) = 0;
+};
+
+// Woken by MidiCntrState::postStateNotification, which queues its code like any notification but
+// wakes only these listeners; stateEvent takes a page command straight away.
+class stateListener
+{
+public:
+    virtual ~stateListener() = default;
+    virtual void stateChanged() = 0;
+    virtual void stateEvent (int code) = 0;
 };

@@ -576,11 +576,12 @@ void MidiCntrState::setSliderValue (int position, int value)
         return;
 
     const auto index = (size_t) (position - ParameterTable::kSlider1);
+    sliderEcho[index] = value;
     postNotification (Notification::kSliderChanged);
     ports->sendController (midiChannel, controllers[index], value);
 }
 
-void MidiCntrState::selectProgram (int index, ProgramSelect select)
+void MidiCntrState::selectProgram (int index, bool send, bool notify)
 {
     if (index < 0)
         setCurrentNumbers (-1, -1);
@@ -600,7 +601,7 @@ void MidiCntrState::selectProgram (int index, ProgramSelect select)
     postNotification (Notification::kProgramReplaced);
     markForHost (outcome.changed);
 
-    if (contains (select, ProgramSelect::tellHostIfFollowing) && followProgramChange)
+    if (notify && followProgramChange)
     {
         // Called from the MIDI input thread: the host's gesture and the processor's timer belong on
         // the message thread.
@@ -608,7 +609,7 @@ void MidiCntrState::selectProgram (int index, ProgramSelect select)
         triggerAsyncUpdate();
     }
 
-    if (contains (select, ProgramSelect::sendToInstrument))
+    if (send)
     {
         ports->sendController (midiChannel, kCcBankSelectLsb, bank);
         ports->sendProgramChange (midiChannel, program);
@@ -709,6 +710,12 @@ void MidiCntrState::sendModWheelToHostAt (int channel, int value, int64_t now)
     // Nobody may be processing blocks: keep only the last half second.
     if (position > kHostQueueMilliseconds)
         hostQueue.clear (0, position - kHostQueueMilliseconds);
+}
+
+void MidiCntrState::setPlaybackSettings (double newSampleRate, int newBlockSize)
+{
+    sampleRate = newSampleRate;
+    blockSize = newBlockSize;
 }
 
 void MidiCntrState::sendRequest (int type, int bank, int program)
@@ -1105,6 +1112,17 @@ void MidiCntrState::postNotification (int32_t code)
         stateChangeListeners.getUnchecked (i)->midiCntrStateChanged (this);
 }
 
+void MidiCntrState::postStateNotification (int32_t code)
+{
+    {
+        const juce::ScopedLock sl (notificationLock);
+        appendBounded (notifications, code);
+    }
+    const juce::ScopedLock sl (lock);
+    for (int i = stateListeners.size(); --i >= 0;)
+        stateListeners.getUnchecked (i)->stateChanged();
+}
+
 template <typename Listener>
 void MidiCntrState::addOnce (juce::Array<Listener*>& listeners, Listener* listener)
 {
@@ -1123,6 +1141,8 @@ void MidiCntrState::addCableListener (CableListener* l) { addOnce (cableListener
 void MidiCntrState::removeCableListener (CableListener* l) { removeAll (cableListeners, l); }
 void MidiCntrState::addStateChangeListener (MidiCntrStateListener* l) { addOnce (stateChangeListeners, l); }
 void MidiCntrState::removeStateChangeListener (MidiCntrStateListener* l) { removeAll (stateChangeListeners, l); }
+void MidiCntrState::addStateListener (stateListener* l) { addOnce (stateListeners, l); }
+void MidiCntrState::removeStateListener (stateListener* l) { removeAll (stateListeners, l); }
 
 void MidiCntrState::handleAsyncUpdate()
 {

@@ -58,9 +58,10 @@ constexpr bool contains (ProgramSelect select, ProgramSelect part) noexcept
 // the banks and the settings block to write them and takes in other instances' programs.
 //
 // Cable listeners (the processor, which stores, transmits and tells the host, and may call back in)
-// are told from a copy of their list with no lock held. State-change listeners (the editor) are told
-// under the listener-list lock, so one that has just been removed is never called; that is safe
-// because all they do is trigger an asynchronous update, which takes no lock of ours. What the
+// are told from a copy of their list with no lock held. State-change listeners and state listeners
+// (the editor) are told under the listener-list lock, so one that has just been removed is never
+// called; that is safe because all they do is trigger an asynchronous update, which takes no lock of
+// ours. What the
 // instrument hears is decided in MIDI_PORTS_Control.
 class MidiCntrState : public juce::MidiInputCallback, public juce::ChangeBroadcaster, private juce::AsyncUpdater
 {
@@ -116,7 +117,13 @@ public:
     void stopHandOver() { handOver->stop(); }
     void setSliderValue (int position, int value);
     void setProgramIndex (int index);
-    void selectProgram (int index, ProgramSelect select);
+    void selectProgram (int index, bool send, bool notify);
+    // What callers write, so that a call says what the selection does besides loading.
+    void selectProgram (int index, ProgramSelect select)
+    {
+        selectProgram (index, contains (select, ProgramSelect::sendToInstrument),
+                       contains (select, ProgramSelect::tellHostIfFollowing));
+    }
 
     // The raw value of a position as the host sees it: a program byte, bank x 99 + program for
     // "Program No.", or a performance value. 0 outside the table.
@@ -207,6 +214,8 @@ public:
     // program when it opens anyway); the codes that tell of transfers, banks and globals are kept.
     static constexpr size_t kNotificationBacklog = 4096;
     void postNotification (int32_t code);
+    // Queues the code as postNotification does, but wakes only the state listeners.
+    void postStateNotification (int32_t code);
 
     // ---- Listeners (each added once; told last registered first) ---------------------------------
     void addCableListener (CableListener* listener);
@@ -215,6 +224,8 @@ public:
     void notifyCableListeners (int position, int value, CableRoute route);
     void addStateChangeListener (MidiCntrStateListener* listener);
     void removeStateChangeListener (MidiCntrStateListener* listener);
+    void addStateListener (stateListener* listener);
+    void removeStateListener (stateListener* listener);
 
     // ---- Host queue (audio thread) ---------------------------------------------------------------
     // Guards the host queue. The audio thread only ever tries it (a block that finds it taken leaves
@@ -222,6 +233,8 @@ public:
     juce::SpinLock& getHostQueueLock() noexcept { return hostQueueLock; }
     // Only while holding getHostQueueLock().
     juce::MidiBuffer& getHostQueue() noexcept { return hostQueue; }
+    // What the host plays at, recorded by prepareToPlay.
+    void setPlaybackSettings (double sampleRate, int blockSize);
 
     // ---- Global block ----------------------------------------------------------------------------
     std::array<uint8_t, kGlobalBytes> getGlobalBlock() const;
@@ -457,6 +470,7 @@ private:
     juce::CriticalSection receivedNrpnLock;         // received-NRPN queue
 
     juce::Array<CableListener*> cableListeners;
+    juce::Array<stateListener*> stateListeners;
     juce::Array<MidiCntrStateListener*> stateChangeListeners;
 
     std::vector<int32_t> receivedNrpns;
@@ -470,6 +484,12 @@ private:
     // The performance values that are no part of a program: "Slider 1", "Slider 2", "Slider Press",
     // "SlidLatch 1", "SlidLatch 2" (positions 1025..1029).
     std::array<std::atomic<int>, ParameterTable::kNumPositions - ParameterTable::kSlider1> performanceValues {};
+    // What was last transmitted for each touch slider: "Slider 1", "Slider Press", "Slider 2".
+    std::array<std::atomic<int>, 3> sliderEcho {};
+
+    // What the host last said it plays at (prepareToPlay).
+    std::atomic<double> sampleRate { 44100.0 };
+    std::atomic<int> blockSize { 0 };
 
     std::atomic<int> midiChannel { 1 };
     std::atomic<bool> reservedSwitch { false }, followProgramChange { false };

@@ -118,8 +118,9 @@ OstrelAudioProcessor::~OstrelAudioProcessor()
 
 // ---- Audio -----------------------------------------------------------------------------------------
 
-void OstrelAudioProcessor::prepareToPlay (double, int)
+void OstrelAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
+    controller.setPlaybackSettings (sampleRate, samplesPerBlock);
     setLatencySamples (0);
     const juce::SpinLock::ScopedLockType sl (controller.getHostQueueLock());
     controller.getHostQueue().clear();
@@ -255,12 +256,9 @@ bool OstrelAudioProcessor::isMessageThread() const noexcept
 
 // ---- Edits from the editor and the instrument ------------------------------------------------------
 
-void OstrelAudioProcessor::cableValueChanged (int position, int value, CableRoute route)
+void OstrelAudioProcessor::cableValueChanged (int position, int value, bool endGestureNow, bool sendToInstrument,
+                                              bool notifyEditor)
 {
-    const bool endGestureNow = contains (route, CableRoute::endGestureNow);
-    const bool sendToInstrument = contains (route, CableRoute::sendToInstrument);
-    const bool notifyEditor = contains (route, CableRoute::notifyEditor);
-
     if (position < 0 || position >= ParameterTable::kNumPositions)
         return;
 

@@ -96,7 +96,9 @@ public:
     static int toRaw (int maximum, float normalised);
 
     // ---- Edits from the editor and the instrument ------------------------------------------------
-    void cableValueChanged (int position, int value, CableRoute route) override;
+    using CableListener::cableValueChanged;
+    void cableValueChanged (int position, int value, bool endGestureNow, bool sendToInstrument,
+                            bool notifyEditor) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void timerCallback() override;
 

@@ -246,11 +246,11 @@ TEST (ControllerState, ProgramChangeFollowing)
 
 struct CableRecorder : CableListener
 {
-    void cableValueChanged (int position, int value, CableRoute route) override
+    using CableListener::cableValueChanged;
+    void cableValueChanged (int position, int value, bool endGesture, bool send, bool notify) override
     {
         const std::lock_guard<std::mutex> guard (mutex);
-        calls.push_back ({ position, value, contains (route, CableRoute::endGestureNow),
-                           contains (route, CableRoute::sendToInstrument), contains (route, CableRoute::notifyEditor),
+        calls.push_back ({ position, value, endGesture, send, notify,
                            juce::MessageManager::getInstance()->isThisTheMessageThread() });
     }
     struct Call
@@ -615,10 +615,13 @@ TEST (ControllerState, HostQueueKeepsHalfASecond)
     EXPECT_EQ (message.getControllerValue(), 30);
 }
 
-struct OrderRecorder : MidiCntrStateListener
+struct OrderRecorder : MidiCntrStateListener, stateListener
 {
     OrderRecorder (std::vector<int>& log, int id) : order (log), name (id) {}
     void midiCntrStateChanged (MidiCntrState*) override { order.push_back (name); }
+    // A state listener's wake is logged as its negative name.
+    void stateChanged() override { order.push_back (-name); }
+    void stateEvent (int) override {}
     std::vector<int>& order;
     int name;
 };
@@ -643,5 +646,29 @@ TEST (ControllerState, ListenersAreToldLastFirstAndOnce)
     EXPECT_EQ (order, (std::vector<int> { 3, 1 }));
     c.removeStateChangeListener (&first);
     c.removeStateChangeListener (&third);
+}
+
+TEST (ControllerState, AStateNotificationWakesOnlyTheStateListenersLastFirst)
+{
+    Rig rig;
+    auto& c = *rig.controller;
+    std::vector<int> order;
+    OrderRecorder first (order, 1), second (order, 2);
+    c.addStateListener (&first);
+    c.addStateListener (&second);
+    c.addStateListener (&first);
+    c.addStateChangeListener (&first);
+    c.takeNotifications();
+
+    c.postStateNotification (Notification::kEditorCommand + 0x2D7);
+    EXPECT_EQ (order, (std::vector<int> { -2, -1 }));
+    EXPECT_EQ (c.takeNotifications(), (std::vector<int32_t> { Notification::kEditorCommand + 0x2D7 }));
+
+    c.removeStateListener (&second);
+    order.clear();
+    c.postStateNotification (Notification::kBankChanged);
+    EXPECT_EQ (order, (std::vector<int> { -1 }));
+    c.removeStateListener (&first);
+    c.removeStateChangeListener (&first);
 }
 } // namespace

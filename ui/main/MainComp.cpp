@@ -28,6 +28,7 @@ MainComp::MainComp (OstrelAudioProcessor& p) : processor (p), controller (p.getC
         state.geometry = *stored;
 
     // 2. Listen to the controller.
+    controller.addStateListener (this);
     controller.addStateChangeListener (this);
 
     // 3. No chain survives a closed editor: its overlay went with it.
@@ -107,6 +108,7 @@ MainComp::MainComp (OstrelAudioProcessor& p) : processor (p), controller (p.getC
 MainComp::~MainComp()
 {
     stopTimer();
+    controller.removeStateListener (this);
     controller.removeStateChangeListener (this);
     cancelPendingUpdate();
 

@@ -54,6 +54,7 @@ inline juce::String transferName (int mode, const juce::String& firstBankName)
 class MainComp : public juce::Component,
                  public juce::ChangeListener,
                  public juce::ChangeBroadcaster,
+                 public stateListener,
                  public stsbutChangeListener,
                  public MidiCntrStateListener,
                  public winToolListener,
@@ -154,7 +155,8 @@ public:
     void resizePageTo (int proposedHeight, int displayHeight);
 
     // ---- Listeners ------------------------------------------------------------------------------
-    void stateEvent (int code);
+    void stateChanged() override { triggerAsyncUpdate(); }
+    void stateEvent (int code) override;
     void midiCntrStateChanged (MidiCntrState*) override { triggerAsyncUpdate(); }
     void handleAsyncUpdate() override;
     // One notification code from the controller, shown.

@@ -24,9 +24,13 @@ Bytes pitchBend (int value) { return { 0xE0, (uint8_t) (value & 0x7F), (uint8_t)
 class CableSpy : public CableListener
 {
 public:
-    void cableValueChanged (int position, int value, CableRoute route) override
+    using CableListener::cableValueChanged;
+    void cableValueChanged (int position, int value, bool endGestureNow, bool sendToInstrument,
+                            bool notifyEditor) override
     {
-        EXPECT_EQ (route, CableRoute::toInstrumentAndEditor);
+        EXPECT_FALSE (endGestureNow);
+        EXPECT_TRUE (sendToInstrument);
+        EXPECT_TRUE (notifyEditor);
         played.emplace_back (position, value);
     }
     Played take() { return std::exchange (played, {}); }
