@@ -1072,14 +1072,9 @@ bool coveredByRefresh (int32_t code)
     if (Notification::channelEvent (code).has_value())
         return true;
     using Kind = Notification::Kind;
-    switch (Notification::decode (code).kind)
-    {
-        case Kind::parameterChanged:
-        case Kind::programReplaced:
-        case Kind::sliderChanged:
-        case Kind::sliderLatchChanged: return true;
-        default: return false;
-    }
+    const auto kind = Notification::decode (code).kind;
+    return kind == Kind::parameterChanged || kind == Kind::programReplaced || kind == Kind::sliderChanged ||
+           kind == Kind::sliderLatchChanged;
 }
 
 void appendBounded (std::vector<int32_t>& queue, int32_t code)

@@ -94,18 +94,19 @@ constexpr Decoded decode (int32_t code)
     Decoded d;
     d.kind = (Kind) kind (code);
     d.sub = sub (code);
-    switch (d.kind)
+    if (d.kind == Kind::parameterChanged)
     {
-        case Kind::parameterChanged:
-            d.position = (code >> 8) & 0x7FF;
-            d.value = code & 0xFF;
-            break;
-        case Kind::bankReceiveProgress:
-            d.bank = (code >> 8) & 0xFF;
-            d.program = code & 0xFF;
-            break;
-        case Kind::editorCommand: d.command = code & 0xFFFFFF; break;
-        default: break;
+        d.position = (code >> 8) & 0x7FF;
+        d.value = code & 0xFF;
+    }
+    else if (d.kind == Kind::bankReceiveProgress)
+    {
+        d.bank = (code >> 8) & 0xFF;
+        d.program = code & 0xFF;
+    }
+    else if (d.kind == Kind::editorCommand)
+    {
+        d.command = code & 0xFFFFFF;
     }
     return d;
 }
