@@ -17,12 +17,14 @@
 // from the message thread, the host hand-over's worker, the MIDI input thread and the play panel at
 // once; each only leaves its message waiting and moves on. Messages wait in two lanes: everything
 // but host automation in the in-order lane, in order; host automation in the automation lane, one
-// entry per parameter holding its newest value, served when the in-order lane is empty. A parameter that waits takes
-// the newest value given to it, whichever lane it waits in, so a drag or an automation ramp always ends on its last
-// value, and its NRPN is made when it goes, against what the instrument last heard (one repeat memory), so the sequence
-// is always whole. A message that replaces the program the instrument plays (a program change, an edit-buffer dump) is
-// a barrier: automation still waiting for the program it replaces is dropped (the new program, or the dump, already
-// holds what the editor has), so no old value ever lands on the new program. Nothing else is ever dropped here.
+// entry per parameter holding its newest value, served when the in-order lane is empty. A parameter
+// that waits takes the newest value given to it, whichever lane it waits in, so a drag or an
+// automation ramp always ends on its last value, and its NRPN is made when it goes, against what
+// the instrument last heard (one repeat memory), so the sequence is always whole. A message that
+// replaces the program the instrument plays (a program change, an edit-buffer dump) is a barrier:
+// automation still waiting for the program it replaces is dropped (the new program, or the dump,
+// already holds what the editor has), so no old value ever lands on the new program. Nothing else
+// is ever dropped here.
 //
 // Whoever holds the output hands over what waits; a sender that finds it held leaves its message to
 // the holder, who looks again before letting go, so nobody waits for a long dump being written. On a

@@ -239,8 +239,8 @@ TEST (ThreadStress, SendsDownADinCableNeverWaitForIt)
     expectInstrumentEndsWhereTheEditorEnds (rig);
 }
 
-// Program changes from the instrument reach the processor on the MIDI input thread (with following
-// on, as cableValueChanged). Destroying the processor while they arrive must never let one in
+// Program changes from the instrument arrive on the MIDI input thread; with following on they reach
+// the processor's cableValueChanged on the message thread. Destroying the processor while they arrive must never let one in
 // half-way through: under the sanitizers any such touch fails the run.
 TEST (ThreadStress, ProcessorDestroyedWhileTheInstrumentTalks)
 {
