@@ -240,8 +240,8 @@ TEST (ThreadStress, SendsDownADinCableNeverWaitForIt)
 }
 
 // Program changes from the instrument arrive on the MIDI input thread; with following on they reach
-// the processor's cableValueChanged on the message thread. Destroying the processor while they arrive must never let
-// one in half-way through: under the sanitizers any such touch fails the run.
+// the processor's cableValueChanged on the message thread. Destroying the processor while they
+// arrive must never let one in half-way through: under the sanitizers any such touch fails the run.
 TEST (ThreadStress, ProcessorDestroyedWhileTheInstrumentTalks)
 {
     ScratchFolder scratch;
