@@ -410,81 +410,86 @@ void LibClass::showLoadMenu()
 
 void LibClass::loadMenuChosen (int item)
 {
-    auto& store = getStore();
-    auto& controller = processor.getController();
-    const juce::Component::SafePointer<LibClass> safe (this);
     sysExImport = {};
-
     if (item == kFromLibraryFile)
-    {
-        auto& files = newFileMan();
-        files.choose (FileMan::openLibrary, {}, [safe, &files] (bool chosen) {
-            if (safe == nullptr)
-                return;
-            auto& s = safe->getStore();
-            if (! chosen)
-            {
-                s.stageFromImage (nullptr, 0, 0); // empties the import set
-                return;
-            }
-            const auto& file = files.getChosenFile();
-            const auto content = FileMan::readFile (file);
-            if (FileMan::isSysExFile (file))
-                safe->stageSysEx (file, content);
-            else if (isBankFile (file, content))
-                stageBank (s, FileMan::readProgramBank (content.getData(), content.getSize()));
-            else if (hasLibraryHeader (content))
-                s.stageFromImage (content.getData(), content.getSize(), (size_t) LibraryStore::kMarkerBytes);
-            else
-            {
-                // Read as a library, any other file would be filed as nameless programs of garbage.
-                s.stageFromImage (nullptr, 0, 0);
-                safe->showMessage (file.getFileName() + " is not a library file: nothing was loaded.");
-                return;
-            }
-            if (s.getNumPending() == 0)
-            {
-                s.stageFromImage (nullptr, 0, 0);
-                safe->showMessage (noProgramText (file));
-                return;
-            }
-            safe->afterStaging();
-        });
-    }
+        loadLibraryFile();
     else if (item == kFromProgramBankFile)
-    {
-        store.stageFromImage (nullptr, 0, 0);
-        auto& files = newFileMan();
-        files.loadProgramBank ([safe, &files] (bool found) {
-            if (safe == nullptr)
-                return;
-            if (found)
-                stageBank (safe->getStore(), files.getBankDumps());
-            if (safe->getStore().getNumPending() == 0)
-            {
-                // A file was picked (not a cancel) but holds no program.
-                if (files.getChosenFile() != juce::File())
-                    safe->showMessage (noProgramText (files.getChosenFile()));
-                return;
-            }
-            safe->afterStaging();
-        });
-    }
+        loadProgramBankFile();
     else if (item >= kFromBank && item < kFromBank + MidiCntrState::kBanks)
-    {
-        controller.withBank (item - kFromBank, [&] (Bank_Program& bank) {
-            store.stageFromBank (bank.slotBytes(), Bank_Program::kSlots);
-        });
-        afterStaging();
-    }
+        stageStoredBank (item - kFromBank);
     else if (item == kFromPresetBank)
-    {
-        controller.withBank (MidiCntrState::kProgramBank, [&] (Bank_Program& bank) {
-            store.stageFromBank (bank.slotBytes(), Bank_Program::kSlots);
-        });
-        afterStaging();
-    }
+        stageStoredBank (MidiCntrState::kProgramBank);
     updateVisibility();
+}
+
+void LibClass::loadLibraryFile()
+{
+    auto& files = newFileMan();
+    files.choose (FileMan::openLibrary, {},
+                  [safe = juce::Component::SafePointer<LibClass> (this), &files] (bool chosen) {
+                      if (safe != nullptr)
+                          safe->stageChosenFile (files, chosen);
+                  });
+}
+
+void LibClass::stageChosenFile (const FileMan& files, bool chosen)
+{
+    auto& s = getStore();
+    if (! chosen)
+    {
+        s.stageFromImage (nullptr, 0, 0); // empties the import set
+        return;
+    }
+    const auto& file = files.getChosenFile();
+    const auto content = FileMan::readFile (file);
+    if (FileMan::isSysExFile (file))
+        stageSysEx (file, content);
+    else if (isBankFile (file, content))
+        stageBank (s, FileMan::readProgramBank (content.getData(), content.getSize()));
+    else if (hasLibraryHeader (content))
+        s.stageFromImage (content.getData(), content.getSize(), (size_t) LibraryStore::kMarkerBytes);
+    else
+    {
+        // Read as a library, any other file would be filed as nameless programs of garbage.
+        s.stageFromImage (nullptr, 0, 0);
+        showMessage (file.getFileName() + " is not a library file: nothing was loaded.");
+        return;
+    }
+    if (s.getNumPending() == 0)
+    {
+        s.stageFromImage (nullptr, 0, 0);
+        showMessage (noProgramText (file));
+        return;
+    }
+    afterStaging();
+}
+
+void LibClass::loadProgramBankFile()
+{
+    getStore().stageFromImage (nullptr, 0, 0);
+    auto& files = newFileMan();
+    files.loadProgramBank ([safe = juce::Component::SafePointer<LibClass> (this), &files] (bool found) {
+        if (safe == nullptr)
+            return;
+        if (found)
+            stageBank (safe->getStore(), files.getBankDumps());
+        if (safe->getStore().getNumPending() == 0)
+        {
+            // A file was picked (not a cancel) but holds no program.
+            if (files.getChosenFile() != juce::File())
+                safe->showMessage (noProgramText (files.getChosenFile()));
+            return;
+        }
+        safe->afterStaging();
+    });
+}
+
+void LibClass::stageStoredBank (int bank)
+{
+    auto& store = getStore();
+    processor.getController().withBank (
+        bank, [&] (Bank_Program& b) { store.stageFromBank (b.slotBytes(), Bank_Program::kSlots); });
+    afterStaging();
 }
 
 void LibClass::stageSysEx (const juce::File& file, const juce::MemoryBlock& content)

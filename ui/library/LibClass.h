@@ -186,6 +186,12 @@ private:
     void deleteSelected();
     void addCurrent();
     void tellAlreadyFiled (const ProgramDump::Record& record);
+    // LOAD's sources: a library (or bank, or SysEx) file, a program bank file, a stored bank; each
+    // stages its programs for the import.
+    void loadLibraryFile();
+    void stageChosenFile (const FileMan& files, bool chosen);
+    void loadProgramBankFile();
+    void stageStoredBank (int bank);
     void afterStaging();
     void stageSysEx (const juce::File& file, const juce::MemoryBlock& content);
     void leaveSearchField();

@@ -272,82 +272,92 @@ juce::PopupMenu Plugin_Bank::buildLoadMenu() const
 
 void Plugin_Bank::loadMenuChosen (int item)
 {
-    auto& controller = processor.getController();
-    const juce::Component::SafePointer<Plugin_Bank> safe (this);
-    const auto refresh = [safe] {
-        if (safe != nullptr)
-        {
-            safe->list.repaint();
-            safe->updateVisibility();
-        }
-    };
-
     if (item == kLoadPresetFile || item == kLoadBankFile)
-    {
-        auto& files = newFileMan();
-        const auto mode = item == kLoadPresetFile ? FileMan::openFxPreset : FileMan::openFxBank;
-        files.choose (mode, {}, [safe, &files, item, refresh] (bool chosen) {
-            if (safe == nullptr || ! chosen || ! files.getChosenFile().existsAsFile())
-                return;
-            const auto content = FileMan::readFile (files.getChosenFile());
-            // Only this plug-in's own chunks: anything else would overwrite presets with noise.
-            if (! isOwnChunk (content, item == kLoadPresetFile))
-            {
-                safe->showMessage (files.getChosenFile().getFileName() +
-                                   (item == kLoadPresetFile ? " is not a Prophet 12 preset file."
-                                                            : " is not a Prophet 12 preset bank file."));
-                return;
-            }
-            if (item == kLoadPresetFile)
-            {
-                safe->processor.setCurrentProgramStateInformation (content.getData(), (int) content.getSize());
-            }
-            else
-            {
-                // The bank replaces 99 presets: one undo step (the restore itself starts a new
-                // history, so the step is the first of it; the presets come back, the program stays).
-                auto& c = safe->processor.getController();
-                const auto before = c.snapshotBanks ({ MidiCntrState::kProgramBank });
-                safe->processor.setStateInformation (content.getData(), (int) content.getSize());
-                c.recordBankChange (ProgramHistory::Action::of (ProgramHistory::Action::presetBankLoad), before);
-            }
-            refresh();
-        });
-    }
+        loadPresetFile (item == kLoadPresetFile);
     else if (item == kLoadProgramBankFile)
-    {
-        auto& files = newFileMan();
-        files.loadProgramBank ([safe, &files, refresh] (bool found) {
-            if (safe == nullptr)
-                return;
-            if (! found)
-            {
-                if (files.getChosenFile() != juce::File()) // picked, not cancelled
-                    safe->showMessage ("No program was found in " + files.getChosenFile().getFileName() + ".");
-                return;
-            }
-            Bank_Program decoded;
-            const int count =
-                juce::jmin ((int) Bank_Program::kSlots, FileMan::decodeBank (files.getBankDumps(), decoded));
-            auto& c = safe->processor.getController();
-            c.changeBanks (ProgramHistory::Action::of (ProgramHistory::Action::presetBankLoad),
-                           { MidiCntrState::kProgramBank }, [&] {
-                               for (int slot = 0; slot < count; ++slot)
-                                   c.putSlot (MidiCntrState::kProgramBank, slot, decoded.getSlot (slot));
-                           });
-            refresh();
-        });
-    }
+        loadProgramBankFile();
     else if (item >= kLoadFromBank && item < kLoadFromBank + MidiCntrState::kBanks)
+        loadFromBank (item - kLoadFromBank);
+}
+
+void Plugin_Bank::afterLoad()
+{
+    list.repaint();
+    updateVisibility();
+}
+
+void Plugin_Bank::loadPresetFile (bool onePreset)
+{
+    auto& files = newFileMan();
+    files.choose (onePreset ? FileMan::openFxPreset : FileMan::openFxBank, {},
+                  [safe = juce::Component::SafePointer<Plugin_Bank> (this), &files, onePreset] (bool chosen) {
+                      if (safe != nullptr && chosen && files.getChosenFile().existsAsFile())
+                          safe->restoreChosenFile (files.getChosenFile(), onePreset);
+                  });
+}
+
+void Plugin_Bank::restoreChosenFile (const juce::File& file, bool onePreset)
+{
+    const auto content = FileMan::readFile (file);
+    // A restore reaches the whole editor, which may take this page away before it returns.
+    const juce::Component::SafePointer<Plugin_Bank> safe (this);
+    // Only this plug-in's own chunks: anything else would overwrite presets with noise.
+    if (! isOwnChunk (content, onePreset))
     {
-        controller.changeBanks (ProgramHistory::Action::of (ProgramHistory::Action::presetBankLoad),
-                                { MidiCntrState::kProgramBank }, [&] {
-                                    for (int slot = 0; slot < Bank_Program::kSlots; ++slot)
-                                        controller.putSlot (MidiCntrState::kProgramBank, slot,
-                                                            controller.getSlot (item - kLoadFromBank, slot));
-                                });
-        refresh();
+        showMessage (file.getFileName() +
+                     (onePreset ? " is not a Prophet 12 preset file." : " is not a Prophet 12 preset bank file."));
+        return;
     }
+    if (onePreset)
+    {
+        processor.setCurrentProgramStateInformation (content.getData(), (int) content.getSize());
+    }
+    else
+    {
+        // The bank replaces 99 presets: one undo step (the restore itself starts a new history, so the
+        // step is the first of it; the presets come back, the program stays).
+        auto& c = processor.getController();
+        const auto before = c.snapshotBanks ({ MidiCntrState::kProgramBank });
+        processor.setStateInformation (content.getData(), (int) content.getSize());
+        c.recordBankChange (ProgramHistory::Action::of (ProgramHistory::Action::presetBankLoad), before);
+    }
+    if (safe != nullptr)
+        safe->afterLoad();
+}
+
+void Plugin_Bank::loadProgramBankFile()
+{
+    auto& files = newFileMan();
+    files.loadProgramBank ([safe = juce::Component::SafePointer<Plugin_Bank> (this), &files] (bool found) {
+        if (safe == nullptr)
+            return;
+        if (! found)
+        {
+            if (files.getChosenFile() != juce::File()) // picked, not cancelled
+                safe->showMessage ("No program was found in " + files.getChosenFile().getFileName() + ".");
+            return;
+        }
+        Bank_Program decoded;
+        const int count = juce::jmin ((int) Bank_Program::kSlots, FileMan::decodeBank (files.getBankDumps(), decoded));
+        auto& c = safe->processor.getController();
+        c.changeBanks (ProgramHistory::Action::of (ProgramHistory::Action::presetBankLoad),
+                       { MidiCntrState::kProgramBank }, [&] {
+                           for (int slot = 0; slot < count; ++slot)
+                               c.putSlot (MidiCntrState::kProgramBank, slot, decoded.getSlot (slot));
+                       });
+        safe->afterLoad();
+    });
+}
+
+void Plugin_Bank::loadFromBank (int bank)
+{
+    auto& controller = processor.getController();
+    controller.changeBanks (
+        ProgramHistory::Action::of (ProgramHistory::Action::presetBankLoad), { MidiCntrState::kProgramBank }, [&] {
+            for (int slot = 0; slot < Bank_Program::kSlots; ++slot)
+                controller.putSlot (MidiCntrState::kProgramBank, slot, controller.getSlot (bank, slot));
+        });
+    afterLoad();
 }
 
 juce::PopupMenu Plugin_Bank::buildSaveMenu() const

@@ -145,6 +145,13 @@ private:
     void rename();
     void setCurrent();
     void updateVisibility();
+    // LOAD's sources: a preset or preset bank file, a program bank file, a stored bank; each fills
+    // the "Program Bank" (a bank is one undo step), then the list is shown again.
+    void loadPresetFile (bool onePreset);
+    void restoreChosenFile (const juce::File& file, bool onePreset);
+    void loadProgramBankFile();
+    void loadFromBank (int bank);
+    void afterLoad();
     int currentSlot() const;
     FileMan& newFileMan();
 
