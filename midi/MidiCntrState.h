@@ -61,8 +61,7 @@ constexpr bool contains (ProgramSelect select, ProgramSelect part) noexcept
 // are told from a copy of their list with no lock held. State-change listeners and state listeners
 // (the editor) are told under the listener-list lock, so one that has just been removed is never
 // called; that is safe because all they do is trigger an asynchronous update, which takes no lock of
-// ours. What the
-// instrument hears is decided in MIDI_PORTS_Control.
+// ours. What the instrument hears is decided in MIDI_PORTS_Control.
 class MidiCntrState : public juce::MidiInputCallback, public juce::ChangeBroadcaster, private juce::AsyncUpdater
 {
 public:
